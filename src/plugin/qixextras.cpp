@@ -1,0 +1,6 @@
+#include "qixextras.h"
+
+int QixExtrasVersion()
+{
+    return 1;
+}
