@@ -1,0 +1,129 @@
+#include "timecode/timecodeformatter.h"
+
+#include "timecode/timecode.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+static void appendNumber(QString &out, qint64 value, int width)
+{
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    char16_t digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (n < width)
+        digits[n++] = u'0';
+    while (n > 0)
+        out.append(QChar(digits[--n]));
+}
+
+TimeCodeFormatter::TimeCodeFormatter(qint64 rate, bool omitFrames)
+    : mOmitFrames(omitFrames)
+    , mRate(rate)
+{
+}
+
+void TimeCodeFormatter::defaultTemplate(bool includeSourceName)
+{
+    QString templ;
+    if (mOmitFrames)
+        templ = u"%-%2h:%2m:%2s"_s;
+    else if (mRate == TimeCode::Rate2997Drop)
+        templ = u"%-%2h:%2m:%2s;%2f"_s;
+    else if (mRate == TimeCode::RateMilliseconds)
+        templ = u"%-%2h:%2m:%2s.%3f"_s;
+    else
+        templ = u"%-%2h:%2m:%2s.%2f"_s;
+    mTemplate = templ;
+    mSourceTemplate = includeSourceName ? u"%p "_s + templ : templ;
+}
+
+void TimeCodeFormatter::setTemplate(const QString &templ)
+{
+    setTemplate(templ, templ);
+}
+
+void TimeCodeFormatter::setTemplate(const QString &sourceTemplate, const QString &templ)
+{
+    mSourceTemplate = sourceTemplate;
+    mTemplate = templ;
+}
+
+void TimeCodeFormatter::setWrapper(const QString &wrapper)
+{
+    mWrapper = wrapper;
+}
+
+QString TimeCodeFormatter::format(const TimeCode &tc) const
+{
+    const QString raw = format_raw(tc);
+    if (mWrapper.isEmpty())
+        return raw;
+    return wrap(mWrapper, raw);
+}
+
+QString TimeCodeFormatter::format_raw(const TimeCode &tc) const
+{
+    const TimeCodeFields f = tc.fields(mRate);
+    const QString source = tc.getSource();
+    return applyTemplate(source.isEmpty() ? mTemplate : mSourceTemplate, source, f.negative,
+                         f.hours, f.minutes, f.seconds, f.frames);
+}
+
+QString TimeCodeFormatter::applyTemplate(QStringView templ, QStringView source, bool negative,
+                                         qint64 hours, qint64 minutes, qint64 seconds,
+                                         qint64 frames)
+{
+    QString out;
+    out.reserve(templ.size() + source.size() + 8);
+    bool directive = false;
+    int width = 2;
+    for (QChar c : templ) {
+        if (!directive) {
+            if (c == u'%') {
+                directive = true;
+                width = 2;
+            } else {
+                out.append(c);
+            }
+            continue;
+        }
+        directive = false;
+        switch (c.toLower().unicode()) {
+        case u'1':
+        case u'2':
+        case u'3':
+            width = c.unicode() - u'0';
+            directive = true;
+            break;
+        case u'h': appendNumber(out, hours, width); break;
+        case u'm': appendNumber(out, minutes, width); break;
+        case u's': appendNumber(out, seconds, width); break;
+        case u'f': appendNumber(out, frames, width); break;
+        case u'p': out.append(source); break;
+        case u'-':
+            if (negative)
+                out.append(u'-');
+            break;
+        default: out.append(c); break;
+        }
+    }
+    return out;
+}
+
+QString TimeCodeFormatter::wrap(QStringView wrapper, QStringView text)
+{
+    const qsizetype at = wrapper.indexOf(u'x', 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return wrapper.toString();
+    QString out;
+    out.reserve(wrapper.size() - 1 + text.size());
+    out.append(wrapper.left(at)).append(text).append(wrapper.mid(at + 1));
+    return out;
+}
+
+} // namespace Qix
