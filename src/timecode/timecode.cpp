@@ -2,10 +2,12 @@
 
 #include "base/qixassert.h"
 #include "timecode/avtimecodembs.h"
+#include "timecode/timecodescanner.h"
 
 #include <QRegularExpression>
 #include <QtNumeric>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -167,6 +169,16 @@ bool parseDigits(QStringView digits, qint64 &out)
     return true;
 }
 
+// The numbers of a scanned time code; false when one does not fit 64 bits.
+bool readNumbers(QStringView text, const TimeCodeScanner::Match &m, ParsedTimeCode &out)
+{
+    const auto read = [text](TimeCodeScanner::Span span, qint64 &value) {
+        return span.size() <= 0 || parseDigits(text.mid(span.start, span.size()), value);
+    };
+    return read(m.hours, out.hours) && read(m.minutes, out.minutes)
+           && read(m.seconds, out.seconds) && read(m.frames, out.frames);
+}
+
 // Writes at least minDigits decimal digits of the magnitude of value; returns the end.
 char16_t *writeNumber(char16_t *out, qint64 value, int minDigits)
 {
@@ -216,16 +228,18 @@ bool TimeCode::setTime(double seconds)
 
 bool TimeCode::setTime(QStringView text, qint64 rate)
 {
-    ParsedTimeCode parsed;
+    const TimeCodeScanner::Match match = TimeCodeScanner::find(text);
+    ParsedTimeCode fields;
     qint64 ticks = 0;
-    if (!parseTimeCodeString(text, parsed)
-        || !ticksFromFields(rate, parsed.hours, parsed.minutes, parsed.seconds, parsed.frames,
-                            parsed.negative, ticks)) {
+    if (!match.found || !readNumbers(text, match, fields)
+        || !ticksFromFields(rate, fields.hours, fields.minutes, fields.seconds, fields.frames,
+                            match.negative, ticks)) {
         setTime(0, DefaultBase);
         return false;
     }
     setTime(ticks, fpsFrameBase(rate));
-    setSource(parsed.source);
+    setSource(match.source.size() ? text.mid(match.source.start, match.source.size())
+                                  : QStringView());
     return true;
 }
 
@@ -542,21 +556,15 @@ bool TimeCode::parseTimeCodeString(QStringView text, QString &source, bool &nega
 
 bool TimeCode::parseTimeCodeString(QStringView text, ParsedTimeCode &parsed)
 {
-    const QRegularExpressionMatch match = parseExpression().match(text);
-    if (!match.hasMatch())
-        return false;
+    const TimeCodeScanner::Match match = TimeCodeScanner::find(text);
     ParsedTimeCode result;
-    const QStringView hoursText = match.capturedView(5);
-    const QStringView framesText = match.capturedView(9);
-    if ((!hoursText.isEmpty() && !parseDigits(hoursText, result.hours))
-        || !parseDigits(match.capturedView(6), result.minutes)
-        || !parseDigits(match.capturedView(7), result.seconds)
-        || (!framesText.isEmpty() && !parseDigits(framesText, result.frames)))
+    if (!match.found || !readNumbers(text, match, result))
         return false;
-    result.source = match.capturedView(2).toString();
-    result.negative = !match.capturedView(3).isEmpty();
-    result.start = match.capturedStart(0);
-    result.length = match.capturedLength(0);
+    if (match.source.size())
+        result.source = text.mid(match.source.start, match.source.size()).toString();
+    result.negative = match.negative;
+    result.start = match.start;
+    result.length = match.end - match.start;
     parsed = std::move(result);
     return true;
 }
@@ -606,9 +614,14 @@ QString TimeCode::smpteToDottedTime(QStringView text)
 
 QString TimeCode::convertWhitespace(QStringView text)
 {
+    const auto isBlank = [](QChar c) {
+        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+    };
     QString result = text.toString();
+    if (std::none_of(text.begin(), text.end(), isBlank))
+        return result; // no detach: an empty source costs no allocation
     for (QChar &c : result) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+        if (isBlank(c))
             c = u'_';
     }
     return result;

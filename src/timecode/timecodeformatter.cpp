@@ -2,11 +2,17 @@
 
 #include "timecode/timecode.h"
 
+#include <QVarLengthArray>
+
 using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-static void appendNumber(QString &out, qint64 value, int width)
+namespace {
+
+using Buffer = QVarLengthArray<char16_t, 128>;
+
+void appendNumber(Buffer &out, qint64 value, int width)
 {
     quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
     char16_t digits[24];
@@ -18,8 +24,63 @@ static void appendNumber(QString &out, qint64 value, int width)
     while (n < width)
         digits[n++] = u'0';
     while (n > 0)
-        out.append(QChar(digits[--n]));
+        out.append(digits[--n]);
 }
+
+void appendText(Buffer &out, QStringView text)
+{
+    out.append(text.utf16(), text.size());
+}
+
+// Printing goes through a stack buffer so a formatted time costs one allocation.
+void applyTemplateTo(Buffer &out, QStringView templ, QStringView source, bool negative,
+                     qint64 hours, qint64 minutes, qint64 seconds, qint64 frames)
+{
+    bool directive = false;
+    int width = 2;
+    for (QChar c : templ) {
+        if (!directive) {
+            if (c == u'%') {
+                directive = true;
+                width = 2;
+            } else {
+                out.append(c.unicode());
+            }
+            continue;
+        }
+        directive = false;
+        switch (c.unicode()) {
+        case u'1':
+        case u'2':
+        case u'3':
+            width = c.unicode() - u'0';
+            directive = true;
+            break;
+        case u'h':
+        case u'H': appendNumber(out, hours, width); break;
+        case u'm':
+        case u'M': appendNumber(out, minutes, width); break;
+        case u's':
+        case u'S': appendNumber(out, seconds, width); break;
+        case u'f':
+        case u'F': appendNumber(out, frames, width); break;
+        case u'p':
+        case u'P': appendText(out, source); break;
+        case u'-':
+            if (negative)
+                out.append(u'-');
+            break;
+        default: out.append(c.unicode()); break;
+        }
+    }
+}
+
+QString toQString(const Buffer &buffer)
+{
+    return QString(reinterpret_cast<const QChar *>(buffer.constData()), buffer.size());
+}
+
+} // namespace
 
 TimeCodeFormatter::TimeCodeFormatter(qint64 rate, bool omitFrames)
     : mOmitFrames(omitFrames)
@@ -60,10 +121,19 @@ void TimeCodeFormatter::setWrapper(const QString &wrapper)
 
 QString TimeCodeFormatter::format(const TimeCode &tc) const
 {
-    const QString raw = format_raw(tc);
-    if (mWrapper.isEmpty())
-        return raw;
-    return wrap(mWrapper, raw);
+    const TimeCodeFields f = tc.fields(mRate);
+    const QString source = tc.getSource();
+    const QString &templ = source.isEmpty() ? mTemplate : mSourceTemplate;
+    const qsizetype x = mWrapper.indexOf(u'x', 0, Qt::CaseInsensitive);
+    if (!mWrapper.isEmpty() && x < 0)
+        return mWrapper;
+    Buffer out;
+    if (x >= 0)
+        appendText(out, QStringView(mWrapper).left(x));
+    applyTemplateTo(out, templ, source, f.negative, f.hours, f.minutes, f.seconds, f.frames);
+    if (x >= 0)
+        appendText(out, QStringView(mWrapper).mid(x + 1));
+    return toQString(out);
 }
 
 QString TimeCodeFormatter::format_raw(const TimeCode &tc) const
@@ -78,41 +148,9 @@ QString TimeCodeFormatter::applyTemplate(QStringView templ, QStringView source, 
                                          qint64 hours, qint64 minutes, qint64 seconds,
                                          qint64 frames)
 {
-    QString out;
-    out.reserve(templ.size() + source.size() + 8);
-    bool directive = false;
-    int width = 2;
-    for (QChar c : templ) {
-        if (!directive) {
-            if (c == u'%') {
-                directive = true;
-                width = 2;
-            } else {
-                out.append(c);
-            }
-            continue;
-        }
-        directive = false;
-        switch (c.toLower().unicode()) {
-        case u'1':
-        case u'2':
-        case u'3':
-            width = c.unicode() - u'0';
-            directive = true;
-            break;
-        case u'h': appendNumber(out, hours, width); break;
-        case u'm': appendNumber(out, minutes, width); break;
-        case u's': appendNumber(out, seconds, width); break;
-        case u'f': appendNumber(out, frames, width); break;
-        case u'p': out.append(source); break;
-        case u'-':
-            if (negative)
-                out.append(u'-');
-            break;
-        default: out.append(c); break;
-        }
-    }
-    return out;
+    Buffer out;
+    applyTemplateTo(out, templ, source, negative, hours, minutes, seconds, frames);
+    return toQString(out);
 }
 
 QString TimeCodeFormatter::wrap(QStringView wrapper, QStringView text)
