@@ -1,12 +1,18 @@
 #include "base/qixassert.h"
 
-#include <QtGlobal>
+#include "base/logger.h"
+
+#include <QString>
+
+using namespace Qt::StringLiterals;
 
 namespace Qix {
 
 void reportAssertFailure(const char *condition, const char *file, int line)
 {
-    qCritical("Assertion failed: %s (%s:%d)", condition, file, line);
+    Logger::error(u"assert"_s, u"Assertion failed: %1 (%2:%3)"_s.arg(QString::fromUtf8(condition),
+                                                                     QString::fromUtf8(file))
+                                   .arg(line));
 }
 
 } // namespace Qix
