@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+namespace Qix {
+
+/// Which button closed a message dialog. Dismissed covers every other way of closing it.
+enum class DialogAnswer {
+    Action,    ///< the default button, answering Return
+    Cancel,    ///< the cancel button, answering Escape
+    Alternate, ///< the alternate action button
+    Dismissed, ///< closed without any of the buttons
+};
+
+/// The icon of a message dialog; Default leaves the dialog's own (none).
+enum class MessageIcon { Default, Note, Caution, Question };
+
+/// Everything a message dialog shows. An empty caption keeps the standard caption of that button.
+struct MessageRequest
+{
+    QString title;
+    QString message;     ///< the main text
+    QString explanation; ///< the secondary text, may be empty
+    MessageIcon icon = MessageIcon::Default;
+    QString actionCaption; ///< the action button always shows
+    bool cancelVisible = false;
+    QString cancelCaption;
+    bool alternateVisible = false;
+    QString alternateCaption;
+    /// Window the dialog runs modally over; none runs it on its own. A QObject so that this
+    /// header needs no widget types; the widget runner expects a QWidget.
+    QPointer<QObject> parent;
+};
+
+enum class FileDialogKind { Open, Save };
+
+/// An open or save dialog. The filter uses Qt's "Name (*.ext)" syntax, ";;" between entries.
+struct FileDialogRequest
+{
+    FileDialogKind kind = FileDialogKind::Open;
+    QString title;
+    QString filter;
+    QString startFolder;   ///< empty: the dialog's default folder
+    QString suggestedName; ///< save dialogs only
+    QPointer<QObject> parent;
+};
+
+/// Runs the program's message and file dialogs modally and returns what the user chose.
+/// Real runs show Qt dialogs (WidgetDialogRunner); tests answer from a script
+/// (ScriptedDialogRunner). Main thread only. Needs only Qt Core, so headless code can take one.
+class DialogRunner
+{
+public:
+    virtual ~DialogRunner() = default;
+
+    /// Shows the message and blocks until it is closed.
+    virtual DialogAnswer runMessage(const MessageRequest &request) = 0;
+    /// Shows the file dialog and blocks; the chosen absolute path, or none when cancelled.
+    virtual std::optional<QString> runFileDialog(const FileDialogRequest &request) = 0;
+};
+
+} // namespace Qix

@@ -1,0 +1,106 @@
+#include "base/gui/widgetdialogrunner.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+static const char *const kAnswerProperty = "qixDialogAnswer";
+
+static QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Note:
+        return QMessageBox::Information;
+    case MessageIcon::Caution:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Default:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+static QPushButton *addButton(QMessageBox &box, const QString &caption,
+                              QMessageBox::ButtonRole role, QMessageBox::StandardButton standard,
+                              DialogAnswer answer)
+{
+    QPushButton *button = caption.isEmpty() ? box.addButton(standard)
+                                            : box.addButton(caption, role);
+    button->setProperty(kAnswerProperty, static_cast<int>(answer));
+    return button;
+}
+
+std::unique_ptr<QMessageBox> WidgetDialogRunner::buildMessageBox(const MessageRequest &request)
+{
+    auto *parentWidget = qobject_cast<QWidget *>(request.parent.data());
+    auto box = std::make_unique<QMessageBox>(parentWidget);
+    box->setWindowModality(parentWidget ? Qt::WindowModal : Qt::ApplicationModal);
+    box->setWindowTitle(request.title);
+    box->setText(request.message);
+    box->setInformativeText(request.explanation);
+    box->setIcon(boxIcon(request.icon));
+    // Messages hold file names and user text, never markup.
+    box->setTextFormat(Qt::PlainText);
+
+    if (request.alternateVisible) {
+        addButton(*box, request.alternateCaption, QMessageBox::DestructiveRole,
+                  QMessageBox::Discard, DialogAnswer::Alternate);
+    }
+    QPushButton *cancel = nullptr;
+    if (request.cancelVisible) {
+        cancel = addButton(*box, request.cancelCaption, QMessageBox::RejectRole,
+                           QMessageBox::Cancel, DialogAnswer::Cancel);
+    }
+    QPushButton *action = addButton(*box, request.actionCaption, QMessageBox::AcceptRole,
+                                    QMessageBox::Ok, DialogAnswer::Action);
+    box->setDefaultButton(action);
+    if (cancel)
+        box->setEscapeButton(cancel);
+    else if (!request.alternateVisible)
+        box->setEscapeButton(action); // a lone button also answers Escape
+    return box;
+}
+
+DialogAnswer WidgetDialogRunner::answerFor(const QMessageBox &box, const QAbstractButton *clicked)
+{
+    if (!clicked || !box.buttons().contains(const_cast<QAbstractButton *>(clicked)))
+        return DialogAnswer::Dismissed;
+    bool ok = false;
+    const int value = clicked->property(kAnswerProperty).toInt(&ok);
+    if (!ok)
+        return DialogAnswer::Dismissed;
+    return static_cast<DialogAnswer>(value);
+}
+
+DialogAnswer WidgetDialogRunner::runMessage(const MessageRequest &request)
+{
+    std::unique_ptr<QMessageBox> box = buildMessageBox(request);
+    box->exec();
+    return answerFor(*box, box->clickedButton());
+}
+
+std::optional<QString> WidgetDialogRunner::runFileDialog(const FileDialogRequest &request)
+{
+    auto *parentWidget = qobject_cast<QWidget *>(request.parent.data());
+    QString path;
+    if (request.kind == FileDialogKind::Save) {
+        QString start = request.startFolder;
+        if (!request.suggestedName.isEmpty())
+            start = start.isEmpty() ? request.suggestedName
+                                    : QDir(start).filePath(request.suggestedName);
+        path = QFileDialog::getSaveFileName(parentWidget, request.title, start, request.filter);
+    } else {
+        path = QFileDialog::getOpenFileName(parentWidget, request.title, request.startFolder,
+                                            request.filter);
+    }
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace Qix

@@ -1,0 +1,136 @@
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/widgetdialogrunner.h"
+
+#include "support/printers.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList captions(const QMessageBox &box)
+{
+    QStringList texts;
+    for (QAbstractButton *button : box.buttons())
+        texts.append(button->text());
+    texts.sort();
+    return texts;
+}
+
+// Once the next modal dialog is up, hands it to act. Retries through the event loop a bounded
+// number of times, so a dialog that never shows fails the test instead of hanging it.
+void whenModal(std::function<void(QWidget *)> act, int tries = 100)
+{
+    QTimer::singleShot(0, qApp, [act = std::move(act), tries]() mutable {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            act(modal);
+        else if (tries > 0)
+            whenModal(std::move(act), tries - 1);
+    });
+}
+
+void pressKey(QWidget *widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+struct RealDialogs
+{
+    WidgetDialogRunner runner;
+    DialogFactory factory;
+    BugReportSources sources;
+    DialogUtilities utilities{runner, factory, sources};
+};
+
+} // namespace
+
+TEST(WidgetDialogRunner, builds_the_box_with_its_texts_buttons_and_icon)
+{
+    MessageRequest request;
+    request.title = u"Are You Sure?"_s;
+    request.message = u"Delete <b>all</b>?"_s;
+    request.explanation = u"Gone then."_s;
+    request.icon = MessageIcon::Caution;
+    request.actionCaption = u"Delete"_s;
+    request.cancelVisible = true;
+    request.cancelCaption = u"Cancel"_s;
+
+    const std::unique_ptr<QMessageBox> box = WidgetDialogRunner::buildMessageBox(request);
+    EXPECT_EQ(box->windowTitle(), u"Are You Sure?"_s);
+    EXPECT_EQ(box->text(), u"Delete <b>all</b>?"_s);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->informativeText(), u"Gone then."_s);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(captions(*box), (QStringList{u"Cancel"_s, u"Delete"_s}));
+    EXPECT_EQ(box->defaultButton()->text(), u"Delete"_s);
+    EXPECT_EQ(box->escapeButton()->text(), u"Cancel"_s);
+    EXPECT_EQ(WidgetDialogRunner::answerFor(*box, box->defaultButton()), DialogAnswer::Action);
+    EXPECT_EQ(WidgetDialogRunner::answerFor(*box, box->escapeButton()), DialogAnswer::Cancel);
+    EXPECT_EQ(WidgetDialogRunner::answerFor(*box, nullptr), DialogAnswer::Dismissed);
+}
+
+TEST(WidgetDialogRunner, lone_button_has_the_standard_caption_and_a_parent_makes_it_window_modal)
+{
+    QWidget parent;
+    MessageRequest request;
+    request.message = u"Saved."_s;
+    request.parent = &parent;
+    const std::unique_ptr<QMessageBox> box = WidgetDialogRunner::buildMessageBox(request);
+    ASSERT_EQ(box->buttons().size(), 1);
+    EXPECT_EQ(box->standardButton(box->buttons().constFirst()), QMessageBox::Ok);
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->parentWidget(), &parent);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+}
+
+TEST(WidgetDialogRunner, return_in_the_overwrite_question_keeps_the_file)
+{
+    RealDialogs d;
+    QStringList shown;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        shown = captions(*box);
+        EXPECT_EQ(box->defaultButton()->text(), u"Cancel"_s);
+        pressKey(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(d.utilities.dlgConfirmOverwrite(u"/tmp/report.txt"_s));
+    EXPECT_EQ(shown, (QStringList{u"Cancel"_s, u"Replace"_s}));
+}
+
+TEST(WidgetDialogRunner, only_a_click_on_replace_confirms_the_overwrite)
+{
+    RealDialogs d;
+    whenModal([](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        for (QAbstractButton *button : box->buttons())
+            if (button->text() == u"Replace"_s)
+                button->click();
+    });
+    EXPECT_TRUE(d.utilities.dlgConfirmOverwrite(u"/tmp/report.txt"_s));
+}
+
+TEST(WidgetDialogRunner, escape_answers_cancel_and_return_confirms)
+{
+    RealDialogs d;
+    whenModal([](QWidget *modal) { pressKey(modal, Qt::Key_Escape); });
+    EXPECT_FALSE(d.utilities.dlgConfirmAction(u"Delete"_s, u"Delete all?"_s, {}));
+
+    whenModal([](QWidget *modal) { pressKey(modal, Qt::Key_Return); });
+    EXPECT_TRUE(d.utilities.dlgConfirmAction(u"Delete"_s, u"Delete all?"_s, {}));
+}
