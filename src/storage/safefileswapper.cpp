@@ -1,0 +1,172 @@
+#include "storage/safefileswapper.h"
+
+#include "storage/storagelog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+static QByteArray nativeName(const QString &path)
+{
+    return QFile::encodeName(QDir::toNativeSeparators(path));
+}
+
+// lstat: a dangling link still takes the name.
+static bool nameTaken(const QString &path)
+{
+    struct stat st;
+    return ::lstat(nativeName(path).constData(), &st) == 0;
+}
+
+static QString lastSystemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+static bool syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(nativeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+SafeFileSwapper::SafeFileSwapper(const QString &targetFile)
+{
+    if (targetFile.isEmpty())
+        return;
+    const QFileInfo info(targetFile);
+    m_targetFile = info.absoluteFilePath();
+    // Swapping needs a new file beside the target; that also holds for a first save, so that the
+    // name never shows a half-written file.
+    const QFileInfo folder(info.absolutePath());
+    if (folder.isDir() && folder.isWritable()) {
+        m_method = Method::Swap;
+        m_tempFile = getTemporaryFile(u"temp"_s);
+    }
+}
+
+QString SafeFileSwapper::getTemporaryFile(const QString &suffix) const
+{
+    const QFileInfo info(m_targetFile);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    const QDir folder = info.absoluteDir();
+    for (qint64 counter = 1;; ++counter) {
+        const QString candidate = counter < 2
+            ? u"%1-%2.%3"_s.arg(base, suffix, extension)
+            : u"%1-%2-%3.%4"_s.arg(base, suffix, QString::number(counter), extension);
+        const QString path = folder.filePath(candidate);
+        if (!nameTaken(path))
+            return path;
+    }
+}
+
+Result<void> SafeFileSwapper::swap()
+{
+    if (m_targetFile.isEmpty())
+        return makeError(ErrorCode::InvalidInput, u"No file to replace was given."_s);
+    if (m_method != Method::Swap)
+        return {};
+    if (m_swapped)
+        return makeError(ErrorCode::Failed, u"%1 was already replaced."_s.arg(m_targetFile));
+
+    const QByteArray temp = nativeName(m_tempFile);
+    const QByteArray target = nativeName(m_targetFile);
+    struct stat tempStat;
+    if (::lstat(temp.constData(), &tempStat) != 0 || !S_ISREG(tempStat.st_mode))
+        return makeError(ErrorCode::NotFound,
+                         u"The new content of %1 was not written to %2."_s.arg(m_targetFile,
+                                                                               m_tempFile));
+    // The rename below only protects the old content if the new one is on disk before it.
+    if (!syncPath(m_tempFile, O_RDONLY))
+        return makeError(ErrorCode::IoError, u"Could not flush %1 to disk: %2"_s.arg(
+                                                 m_tempFile, lastSystemError()));
+
+    QString swapFile;
+    struct stat targetStat;
+    if (::lstat(target.constData(), &targetStat) == 0) {
+        if (S_ISDIR(targetStat.st_mode))
+            return makeError(ErrorCode::InvalidInput,
+                             u"%1 is a folder, not a file."_s.arg(m_targetFile));
+        // The replacement keeps the old file's permissions, a private file stays private.
+        if (S_ISREG(targetStat.st_mode))
+            ::chmod(temp.constData(), targetStat.st_mode & 07777);
+        // The old content also stands under the swap name while the new one moves in. The target
+        // name itself is never vacated: rename() replaces it in one step.
+        swapFile = getTemporaryFile(u"swap"_s);
+        if (::link(target.constData(), nativeName(swapFile).constData()) != 0)
+            swapFile.clear();
+    }
+
+    if (::rename(temp.constData(), target.constData()) != 0) {
+        const QString reason = lastSystemError();
+        if (!swapFile.isEmpty())
+            ::unlink(nativeName(swapFile).constData());
+        return makeError(ErrorCode::IoError,
+                         u"Could not replace %1: %2"_s.arg(m_targetFile, reason));
+    }
+    m_swapped = true;
+    // Makes the new name durable; some file systems cannot sync a folder, which is no failure.
+    syncPath(QFileInfo(m_targetFile).absolutePath(), O_RDONLY | O_DIRECTORY);
+
+    if (!swapFile.isEmpty()) {
+        ::unlink(nativeName(swapFile).constData());
+        if (nameTaken(swapFile))
+            StorageLog::error(u"file"_s, u"intermediate file exists after file swap is complete!"_s);
+    }
+    return {};
+}
+
+Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &data)
+{
+    SafeFileSwapper swapper(file);
+    if (swapper.targetFile().isEmpty())
+        return makeError(ErrorCode::InvalidInput, u"No file to write was given."_s);
+
+    QFile out(swapper.target());
+    // The temporary name was free when it was chosen; NewOnly refuses whatever took it since.
+    const QIODevice::OpenMode mode = swapper.method() == Method::Swap
+        ? QIODevice::WriteOnly | QIODevice::NewOnly
+        : QIODevice::WriteOnly | QIODevice::Truncate;
+    if (!out.open(mode)) {
+        const ErrorCode code = out.error() == QFileDevice::PermissionsError
+            ? ErrorCode::AccessDenied
+            : ErrorCode::IoError;
+        return makeError(code, u"Could not create %1: %2"_s.arg(out.fileName(), out.errorString()));
+    }
+    const bool written = out.write(data) == data.size() && out.flush()
+        && ::fsync(out.handle()) == 0;
+    const QString reason = written ? QString() : out.errorString();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        // A half-written temporary file is of no use to anyone; the target is untouched.
+        if (swapper.method() == Method::Swap)
+            QFile::remove(swapper.target());
+        return makeError(ErrorCode::IoError, u"Could not write %1: %2"_s.arg(
+                                                 swapper.target(),
+                                                 reason.isEmpty() ? out.errorString() : reason));
+    }
+    const Result<void> swapped = swapper.swap();
+    // The caller still holds the data; a temporary file per failed attempt would only pile up.
+    if (!swapped && swapper.method() == Method::Swap)
+        QFile::remove(swapper.target());
+    return swapped;
+}
+
+} // namespace Qix

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Qix {
+
+/// Replaces a file so that its name holds either the whole old or the whole new content at every
+/// moment, also when the program dies half-way. The caller writes the new content completely to
+/// target(), closes it, and calls swap() only when the writing succeeded; saveData() does all three.
+/// One swapper serves one replacement. Main thread; nothing is reserved on disk until target()
+/// is created.
+class SafeFileSwapper
+{
+public:
+    enum class Method {
+        /// The new content goes to tempFile(); swap() renames it over targetFile() in one step.
+        Swap = 1,
+        /// The folder does not allow new files: the new content goes straight to targetFile()
+        /// and swap() does nothing.
+        Direct = 2,
+    };
+
+    /// Chooses the method and, for Method::Swap, a free temporary name beside the file; creates
+    /// nothing on disk. A relative path is taken from the current folder.
+    explicit SafeFileSwapper(const QString &targetFile);
+
+    Method method() const { return m_method; }
+    /// The file the caller writes: tempFile() under Method::Swap, targetFile() under Method::Direct.
+    QString target() const { return m_method == Method::Swap ? m_tempFile : m_targetFile; }
+    QString targetFile() const { return m_targetFile; }
+    /// The temporary sibling ("<base>-temp.<ext>", numbered when taken); empty under Method::Direct.
+    QString tempFile() const { return m_tempFile; }
+
+    /// Puts the content written to target() in place of targetFile(). On failure targetFile()
+    /// still holds its old content (or still does not exist), the written temporary file stays
+    /// where it is, and the error names the failed step.
+    Result<void> swap();
+
+    /// Writes data to a fresh target(), flushes it to disk and swaps it into place. On failure
+    /// the target is as it was and no temporary file is left beside it.
+    static Result<void> saveData(const QString &file, const QByteArray &data);
+
+private:
+    QString getTemporaryFile(const QString &suffix) const;
+
+    QString m_targetFile;
+    QString m_tempFile;
+    Method m_method = Method::Direct;
+    bool m_swapped = false;
+};
+
+} // namespace Qix
