@@ -1,6 +1,7 @@
 #include "base/gui/widgetdialogrunner.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,12 +41,15 @@ std::unique_ptr<QMessageBox> WidgetDialogRunner::buildMessageBox(const MessageRe
     auto *parentWidget = qobject_cast<QWidget *>(request.parent.data());
     auto box = std::make_unique<QMessageBox>(parentWidget);
     box->setWindowModality(parentWidget ? Qt::WindowModal : Qt::ApplicationModal);
+    // Messages hold file names and user text, never markup. QMessageBox has no setting for
+    // the explanation's label, so it is set on the label itself.
+    box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(request.title);
     box->setText(request.message);
     box->setInformativeText(request.explanation);
+    if (auto *label = box->findChild<QLabel *>(u"qt_msgbox_informativelabel"_s))
+        label->setTextFormat(Qt::PlainText);
     box->setIcon(boxIcon(request.icon));
-    // Messages hold file names and user text, never markup.
-    box->setTextFormat(Qt::PlainText);
 
     if (request.alternateVisible) {
         addButton(*box, request.alternateCaption, QMessageBox::DestructiveRole,

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -62,7 +63,7 @@ TEST(WidgetDialogRunner, builds_the_box_with_its_texts_buttons_and_icon)
     MessageRequest request;
     request.title = u"Are You Sure?"_s;
     request.message = u"Delete <b>all</b>?"_s;
-    request.explanation = u"Gone then."_s;
+    request.explanation = u"Gone <i>then</i>."_s;
     request.icon = MessageIcon::Caution;
     request.actionCaption = u"Delete"_s;
     request.cancelVisible = true;
@@ -72,7 +73,10 @@ TEST(WidgetDialogRunner, builds_the_box_with_its_texts_buttons_and_icon)
     EXPECT_EQ(box->windowTitle(), u"Are You Sure?"_s);
     EXPECT_EQ(box->text(), u"Delete <b>all</b>?"_s);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
-    EXPECT_EQ(box->informativeText(), u"Gone then."_s);
+    EXPECT_EQ(box->informativeText(), u"Gone <i>then</i>."_s);
+    const auto *explanation = box->findChild<QLabel *>(u"qt_msgbox_informativelabel"_s);
+    ASSERT_TRUE(explanation);
+    EXPECT_EQ(explanation->textFormat(), Qt::PlainText);
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(captions(*box), (QStringList{u"Cancel"_s, u"Delete"_s}));
