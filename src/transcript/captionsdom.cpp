@@ -1,0 +1,118 @@
+#include "transcript/captionsdom.h"
+
+#include "base/qixassert.h"
+#include "transcript/transcriptparser.h"
+
+namespace Qix {
+
+void CaptionsDOM::parse(const QString &text, bool recognizeUnbracketed,
+                        const std::optional<TimeCode> &endTime)
+{
+    TranscriptParser parser;
+    parser.setRecognizeUnbracketedTimeCodes(recognizeUnbracketed);
+    parser.setFrameRate(m_sourceFPS);
+    parser.setTarget(this);
+    parser.parse(text);
+    // Out points are computed on the full texts, before speakers are split off.
+    if (m_parseOutPoints)
+        parseOutPoints(endTime);
+    if (m_parseSpeakers)
+        parseSpeakers();
+}
+
+TimeRecord *CaptionsDOM::getNthRecord(qsizetype n)
+{
+    QIX_ASSERT(n >= 1 && n <= m_records.size(), return nullptr);
+    return &m_records[n - 1];
+}
+
+const TimeRecord *CaptionsDOM::getNthRecord(qsizetype n) const
+{
+    QIX_ASSERT(n >= 1 && n <= m_records.size(), return nullptr);
+    return &m_records.at(n - 1);
+}
+
+void CaptionsDOM::tpStart(const TranscriptParser &)
+{
+    m_records.clear();
+    m_prologue.clear();
+    m_currentTimeCode.reset();
+    m_currentTextRuns.clear();
+}
+
+void CaptionsDOM::tpTextRun(const QString &text)
+{
+    m_currentTextRuns.append(text);
+}
+
+void CaptionsDOM::tpTimeCode(TimeCode timeCode)
+{
+    tpFlushRecord();
+    m_currentTimeCode = std::move(timeCode);
+    m_currentTextRuns.clear();
+}
+
+void CaptionsDOM::tpEnd()
+{
+    tpFlushRecord();
+}
+
+void CaptionsDOM::tpFlushRecord()
+{
+    const QString joined = m_currentTextRuns.join(QString());
+    if (!m_currentTimeCode) {
+        if (m_records.isEmpty())
+            m_prologue = joined;
+        return;
+    }
+    TimeRecord record;
+    record.timeIN = *m_currentTimeCode;
+    record.text = joined;
+    m_records.append(std::move(record));
+    // Each code makes one record; a further flush without a new code adds nothing.
+    m_currentTimeCode.reset();
+    m_currentTextRuns.clear();
+}
+
+void CaptionsDOM::parseOutPoints(const std::optional<TimeCode> &endTime)
+{
+    const qint64 frame = TimeCode::fpsFrameSize(m_targetFPS);
+    const qsizetype count = m_records.size();
+    // An empty record marks where the caption before it ends and is then dropped. A run of
+    // empty records is dropped whole: the caption before the run ends at the first of them.
+    QList<bool> removed(count, false);
+    for (qsizetype i = 1; i < count; ++i) {
+        TimeRecord &prev = m_records[i - 1];
+        const TimeRecord &cur = m_records.at(i);
+        if (cur.hasNoText()) {
+            if (!removed.at(i - 1))
+                prev.timeOUT = cur.timeIN;
+            removed[i] = true;
+        } else if (!removed.at(i - 1)) {
+            TimeCode out = cur.timeIN.cloneAtRate(m_targetFPS);
+            out.subtract(frame);
+            prev.timeOUT = out;
+        }
+    }
+    for (qsizetype i = count - 1; i >= 1; --i) {
+        if (removed.at(i))
+            m_records.removeAt(i);
+    }
+    // Without an end time (no media) the last caption keeps no out point.
+    if (!m_records.isEmpty() && !m_records.last().timeOUT && endTime)
+        m_records.last().timeOUT = *endTime;
+}
+
+void CaptionsDOM::parseSpeakers()
+{
+    QString current;
+    for (TimeRecord &record : m_records) {
+        record.extractSpeaker(m_speakerDelimiter);
+        if (!record.speaker.isEmpty())
+            current = record.speaker;
+        else
+            record.speaker = current;
+    }
+}
+
+} // namespace Qix

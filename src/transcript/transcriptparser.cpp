@@ -1,0 +1,257 @@
+#include "transcript/transcriptparser.h"
+
+#include "transcript/transcriptparsertarget.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpressionMatch>
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcParser, "qix.parser", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcParsing, "qix.parsing", QtWarningMsg)
+
+// Group 3 (a source name) may only follow an opening bracket and is followed by blanks only,
+// so a word on the line before an open time code never becomes its source.
+constexpr auto kBracketedPattern = R"((([[({<]([\w-]+ +)?))([-]?\d\d?(:\d\d)+([\.;]\d+)?)([])}>]))";
+constexpr auto kOpenPattern = R"((([[({<]([\w-]+ +)?)?)([-]?\d\d?(:\d\d)+([\.;]\d+)?)([])}>]?))";
+
+QRegularExpression compiled(const char *pattern, QRegularExpression::PatternOptions options)
+{
+    QRegularExpression re(QString::fromLatin1(pattern), options);
+    re.optimize();
+    return re;
+}
+
+// The text with every lone surrogate replaced by U+FFFD; same length, so positions agree.
+QString wellFormed(const QString &text)
+{
+    if (QStringView(text).isValidUtf16())
+        return text;
+    QString copy = text;
+    QChar *data = copy.data();
+    const qsizetype size = copy.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i].isHighSurrogate() && i + 1 < size && data[i + 1].isLowSurrogate())
+            ++i;
+        else if (data[i].isSurrogate())
+            data[i] = QChar::ReplacementCharacter;
+    }
+    return copy;
+}
+
+// Calls found(start, length) for every match, left to right, each search going on at the end
+// of the previous match. Without DontCheckSubjectStringMatchOption the engine re-validates the
+// rest of the subject on every call, which makes a scan quadratic; the text is made
+// well-formed first so skipping that check is safe. Matches hold only ASCII characters, so
+// callers cut them (and the runs between them) from the original text.
+template<typename Found>
+void forEachMatch(const QRegularExpression &pattern, const QString &subject, Found &&found)
+{
+    const QString safe = wellFormed(subject);
+    qsizetype from = 0;
+    while (from < safe.size()) {
+        const QRegularExpressionMatch match
+            = pattern.match(safe, from, QRegularExpression::NormalMatch,
+                            QRegularExpression::DontCheckSubjectStringMatchOption);
+        if (!match.hasMatch())
+            break;
+        const qsizetype start = match.capturedStart();
+        const qsizetype length = match.capturedLength();
+        found(start, length);
+        from = start + qMax<qsizetype>(length, 1);
+    }
+}
+
+} // namespace
+
+const QRegularExpression &TranscriptParser::bracketedPattern()
+{
+    static const QRegularExpression re = compiled(kBracketedPattern, {});
+    return re;
+}
+
+const QRegularExpression &TranscriptParser::openPattern()
+{
+    static const QRegularExpression re = compiled(kOpenPattern, {});
+    return re;
+}
+
+QRegularExpression TranscriptParser::getSearchPattern() const
+{
+    return m_recognizeUnbracketed ? openPattern() : bracketedPattern();
+}
+
+void TranscriptParser::storeLines(const QStringList &lines, const QString &lineDelimiter)
+{
+    m_lineDelimiter = lineDelimiter;
+    m_lines = lines;
+    for (const QString &line : lines) {
+        // Text that cannot be encoded as UTF-8 (lone surrogates) is still scanned as it is.
+        if (!QStringView(line).isValidUtf16())
+            qCCritical(lcParser, "transcript is not UTF-8");
+    }
+}
+
+void TranscriptParser::parse(const QStringList &lines, const QString &lineDelimiter)
+{
+    storeLines(lines, lineDelimiter);
+    if (m_target)
+        m_target->tpStart(*this);
+    parseTranscript();
+    if (m_target)
+        m_target->tpEnd();
+}
+
+void TranscriptParser::parse(const QString &text)
+{
+    parse(QStringList{text}, QString());
+}
+
+void TranscriptParser::parseTranscript()
+{
+    const QRegularExpression pattern = getSearchPattern();
+    const bool reportRuns = m_parseTextRuns;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString line
+            = i + 1 < m_lines.size() ? m_lines.at(i) + m_lineDelimiter : m_lines.at(i);
+        // The position is carried from match to match: match starts are already indices
+        // into the line, so nothing is counted again from the line start.
+        qsizetype position = 0;
+        forEachMatch(pattern, line, [&](qsizetype start, qsizetype length) {
+            if (start > position && reportRuns && m_target)
+                m_target->tpTextRun(line.mid(position, start - position));
+            TimeCode code;
+            code.setTime(QStringView(line).sliced(start, length), m_frameRate);
+            if (m_target)
+                m_target->tpTimeCode(std::move(code));
+            position = start + length;
+        });
+        if (position < line.size() && reportRuns && m_target)
+            m_target->tpTextRun(line.mid(position));
+    }
+}
+
+TranscriptDOM TranscriptParser::parseDOM(const QStringList &lines, const QString &lineDelimiter)
+{
+    storeLines(lines, lineDelimiter);
+    return parseTranscriptDOM();
+}
+
+TranscriptDOM TranscriptParser::parseDOM(const QString &text)
+{
+    return parseDOM(QStringList{text}, QString());
+}
+
+TranscriptDOM TranscriptParser::parseTranscriptDOM() const
+{
+    TranscriptDOM dom(m_frameRate);
+    const QRegularExpression pattern = getSearchPattern();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const QString line
+            = i + 1 < m_lines.size() ? m_lines.at(i) + m_lineDelimiter : m_lines.at(i);
+        qsizetype position = 0;
+        forEachMatch(pattern, line, [&](qsizetype start, qsizetype length) {
+            if (start > position && m_parseTextRuns)
+                dom.tpTextRun(line.mid(position, start - position));
+            dom.tpTimeCode(line.mid(start, length), lineStart + start);
+            position = start + length;
+        });
+        if (position < line.size() && m_parseTextRuns)
+            dom.tpTextRun(line.mid(position));
+        lineStart += line.size();
+    }
+    return dom;
+}
+
+// --- list operations -------------------------------------------------------------------------
+
+QList<TextTimeCode> TranscriptParser::textTimeCodes(const QRegularExpression &pattern,
+                                                    qint64 rate) const
+{
+    QList<TextTimeCode> codes;
+    forEachMatch(pattern, m_transcript, [&](qsizetype start, qsizetype length) {
+        TextTimeCode code;
+        code.setTimeFromLocation(m_transcript, start, length, rate);
+        codes.append(std::move(code));
+    });
+    return codes;
+}
+
+QList<qint64> TranscriptParser::offsetPairs(const QRegularExpression &pattern) const
+{
+    QList<qint64> pairs;
+    forEachMatch(pattern, m_transcript, [&](qsizetype start, qsizetype length) {
+        pairs.append(start);
+        pairs.append(length);
+    });
+    return pairs;
+}
+
+QList<TextTimeCode> TranscriptParser::parseToTimeCodes(const QString &text, qint64 rate)
+{
+    m_transcript = normalizeTranscript(text);
+    return parseTranscriptTimeCodes(rate);
+}
+
+QList<TextTimeCode> TranscriptParser::parseTranscriptTimeCodes(qint64 rate) const
+{
+    return textTimeCodes(getSearchPattern(), rate);
+}
+
+QList<TextTimeCode> TranscriptParser::parseTranscriptTimeCodesMBS(qint64 rate) const
+{
+    const QRegularExpression::PatternOptions options
+        = QRegularExpression::MultilineOption | QRegularExpression::InvertedGreedinessOption;
+    const QRegularExpression pattern(getSearchPattern().pattern(), options);
+    if (!pattern.isValid())
+        return {};
+    return textTimeCodes(pattern, rate);
+}
+
+QList<qint64> TranscriptParser::parseOffsets_DEPRECATED(const QString &text)
+{
+    m_transcript = normalizeTranscript(text);
+    return parseTranscriptOffsets();
+}
+
+QList<qint64> TranscriptParser::parseTranscriptOffsets() const
+{
+    qCWarning(lcParser, "Don't call parseTranscriptOffsets anymore!");
+    return offsetPairs(getSearchPattern());
+}
+
+QList<qint64> TranscriptParser::parseTranscriptOffsets_MBS() const
+{
+    const QRegularExpression pattern(getSearchPattern().pattern(),
+                                     QRegularExpression::MultilineOption);
+    if (!pattern.isValid())
+        return {};
+    return offsetPairs(pattern);
+}
+
+QList<qint64> TranscriptParser::parseTranscriptOffsets_OLD() const
+{
+    return offsetPairs(getSearchPattern());
+}
+
+QString TranscriptParser::normalizeTranscript(const QString &text)
+{
+    QString result = text;
+    result.remove(QChar::ByteOrderMark);
+    return result;
+}
+
+void TranscriptParser::validateTranscript(const QString &text)
+{
+    if (!QStringView(text).isValidUtf16())
+        qCCritical(lcParsing, "Transcript is not UTF-8");
+    if (text.contains(QChar::ByteOrderMark))
+        qCCritical(lcParsing, "Transcript contains a BOM character");
+}
+
+} // namespace Qix
