@@ -6,8 +6,7 @@ DefaultDictionary::DefaultDictionary(const DefaultDictionary &other)
     : Dictionary(other)
     , m_defaults(other.m_defaults ? std::make_unique<Dictionary>(*other.m_defaults) : nullptr)
     , m_createDefaults(other.m_createDefaults)
-{
-}
+{}
 
 DefaultDictionary &DefaultDictionary::operator=(const DefaultDictionary &other)
 {

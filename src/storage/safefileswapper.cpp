@@ -1,6 +1,6 @@
 #include "storage/safefileswapper.h"
 
-#include "storage/storagelog.h"
+#include "base/logger.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +68,9 @@ QString SafeFileSwapper::getTemporaryFile(const QString &suffix) const
     const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
     const QDir folder = info.absoluteDir();
     for (qint64 counter = 1;; ++counter) {
-        const QString candidate = counter < 2
-            ? u"%1-%2.%3"_s.arg(base, suffix, extension)
-            : u"%1-%2-%3.%4"_s.arg(base, suffix, QString::number(counter), extension);
+        const QString candidate
+            = counter < 2 ? u"%1-%2.%3"_s.arg(base, suffix, extension)
+                          : u"%1-%2-%3.%4"_s.arg(base, suffix, QString::number(counter), extension);
         const QString path = folder.filePath(candidate);
         if (!nameTaken(path))
             return path;
@@ -90,13 +90,12 @@ Result<void> SafeFileSwapper::swap()
     const QByteArray target = nativeName(m_targetFile);
     struct stat tempStat;
     if (::lstat(temp.constData(), &tempStat) != 0 || !S_ISREG(tempStat.st_mode))
-        return makeError(ErrorCode::NotFound,
-                         u"The new content of %1 was not written to %2."_s.arg(m_targetFile,
-                                                                               m_tempFile));
+        return makeError(ErrorCode::NotFound, u"The new content of %1 was not written to %2."_s.arg(
+                                                  m_targetFile, m_tempFile));
     // The rename below only protects the old content if the new one is on disk before it.
     if (!syncPath(m_tempFile, O_RDONLY))
-        return makeError(ErrorCode::IoError, u"Could not flush %1 to disk: %2"_s.arg(
-                                                 m_tempFile, lastSystemError()));
+        return makeError(ErrorCode::IoError,
+                         u"Could not flush %1 to disk: %2"_s.arg(m_tempFile, lastSystemError()));
 
     QString swapFile;
     struct stat targetStat;
@@ -128,7 +127,7 @@ Result<void> SafeFileSwapper::swap()
     if (!swapFile.isEmpty()) {
         ::unlink(nativeName(swapFile).constData());
         if (nameTaken(swapFile))
-            StorageLog::error(u"file"_s, u"intermediate file exists after file swap is complete!"_s);
+            Logger::error(u"file"_s, u"intermediate file exists after file swap is complete!"_s);
     }
     return {};
 }
@@ -142,25 +141,25 @@ Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &da
     QFile out(swapper.target());
     // The temporary name was free when it was chosen; NewOnly refuses whatever took it since.
     const QIODevice::OpenMode mode = swapper.method() == Method::Swap
-        ? QIODevice::WriteOnly | QIODevice::NewOnly
-        : QIODevice::WriteOnly | QIODevice::Truncate;
+                                         ? QIODevice::WriteOnly | QIODevice::NewOnly
+                                         : QIODevice::WriteOnly | QIODevice::Truncate;
     if (!out.open(mode)) {
         const ErrorCode code = out.error() == QFileDevice::PermissionsError
-            ? ErrorCode::AccessDenied
-            : ErrorCode::IoError;
+                                   ? ErrorCode::AccessDenied
+                                   : ErrorCode::IoError;
         return makeError(code, u"Could not create %1: %2"_s.arg(out.fileName(), out.errorString()));
     }
-    const bool written = out.write(data) == data.size() && out.flush()
-        && ::fsync(out.handle()) == 0;
+    const bool written
+        = out.write(data) == data.size() && out.flush() && ::fsync(out.handle()) == 0;
     const QString reason = written ? QString() : out.errorString();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
         // A half-written temporary file is of no use to anyone; the target is untouched.
         if (swapper.method() == Method::Swap)
             QFile::remove(swapper.target());
-        return makeError(ErrorCode::IoError, u"Could not write %1: %2"_s.arg(
-                                                 swapper.target(),
-                                                 reason.isEmpty() ? out.errorString() : reason));
+        return makeError(ErrorCode::IoError,
+                         u"Could not write %1: %2"_s.arg(
+                             swapper.target(), reason.isEmpty() ? out.errorString() : reason));
     }
     const Result<void> swapped = swapper.swap();
     // The caller still holds the data; a temporary file per failed attempt would only pile up.

@@ -9,9 +9,9 @@ namespace Qix {
 
 /// Replaces a file so that its name holds either the whole old or the whole new content at every
 /// moment, also when the program dies half-way. The caller writes the new content completely to
-/// target(), closes it, and calls swap() only when the writing succeeded; saveData() does all three.
-/// One swapper serves one replacement. Main thread; nothing is reserved on disk until target()
-/// is created.
+/// target(), closes it, and calls swap() only when the writing succeeded; saveData() does all
+/// three. One swapper serves one replacement. Main thread; nothing is reserved on disk until
+/// target() is created.
 class SafeFileSwapper
 {
 public:
@@ -28,10 +28,12 @@ public:
     explicit SafeFileSwapper(const QString &targetFile);
 
     Method method() const { return m_method; }
-    /// The file the caller writes: tempFile() under Method::Swap, targetFile() under Method::Direct.
+    /// The file the caller writes: tempFile() under Method::Swap, targetFile() under
+    /// Method::Direct.
     QString target() const { return m_method == Method::Swap ? m_tempFile : m_targetFile; }
     QString targetFile() const { return m_targetFile; }
-    /// The temporary sibling ("<base>-temp.<ext>", numbered when taken); empty under Method::Direct.
+    /// The temporary sibling ("<base>-temp.<ext>", numbered when taken); empty under
+    /// Method::Direct.
     QString tempFile() const { return m_tempFile; }
 
     /// Puts the content written to target() in place of targetFile(). On failure targetFile()

@@ -1,7 +1,7 @@
 #include "storage/typeddictionary.h"
 
+#include "base/logger.h"
 #include "storage/safefileswapper.h"
-#include "storage/storagelog.h"
 
 #include <QCborValue>
 #include <QDir>
@@ -233,8 +233,8 @@ Result<void> TypedDictionary::toJSONFile(const QString &file) const
 {
     const Result<void> saved = SafeFileSwapper::saveData(file, toJSON());
     if (!saved) {
-        StorageLog::error(u"typedict"_s, u"Unable to write JSON to %1: %2"_s.arg(
-                                             QDir::toNativeSeparators(file), saved.error().detail));
+        Logger::error(u"typedict"_s, u"Unable to write JSON to %1: %2"_s.arg(
+                                         QDir::toNativeSeparators(file), saved.error().detail));
     }
     return saved;
 }
@@ -251,20 +251,20 @@ Result<void> TypedDictionary::loadJSONFile(const QString &file)
     }
     if (!read) {
         const QString reason = QFileInfo(file).isDir() ? u"Is a folder"_s : in.errorString();
-        StorageLog::error(u"typedict"_s,
-                          u"Error loading JSON from %1: %2"_s.arg(nativePath, reason));
-        const ErrorCode code = !QFileInfo::exists(file)                  ? ErrorCode::NotFound
-            : in.error() == QFileDevice::PermissionsError ? ErrorCode::AccessDenied
-                                                          : ErrorCode::IoError;
+        Logger::error(u"typedict"_s, u"Error loading JSON from %1: %2"_s.arg(nativePath, reason));
+        const ErrorCode code = !QFileInfo::exists(file) ? ErrorCode::NotFound
+                               : in.error() == QFileDevice::PermissionsError
+                                   ? ErrorCode::AccessDenied
+                                   : ErrorCode::IoError;
         return makeError(code, u"Could not read %1: %2"_s.arg(nativePath, reason));
     }
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        const QString reason =
-            u"%1 at byte %2"_s.arg(parseError.errorString()).arg(parseError.offset);
-        StorageLog::error(u"typedict"_s, u"Invalid JSON file %1: %2"_s.arg(nativePath, reason));
+        const QString reason
+            = u"%1 at byte %2"_s.arg(parseError.errorString()).arg(parseError.offset);
+        Logger::error(u"typedict"_s, u"Invalid JSON file %1: %2"_s.arg(nativePath, reason));
         return makeError(ErrorCode::InvalidInput,
                          u"%1 is not a valid JSON file: %2"_s.arg(nativePath, reason));
     }
@@ -287,7 +287,7 @@ std::optional<TypedDictionary> TypedDictionary::CreateFromJSONFile(const QString
 bool TypedDictionary::hasFileType(const QString &type, qint64 schema) const
 {
     return getString(QLatin1StringView(TypeKey), QString()).compare(type, Qt::CaseInsensitive) == 0
-        && getInteger(QLatin1StringView(SchemaKey), 0) == schema;
+           && getInteger(QLatin1StringView(SchemaKey), 0) == schema;
 }
 
 void TypedDictionary::setFileType(const QString &type, qint64 schema)
@@ -356,8 +356,8 @@ QDateTime TypedDictionary::getDate(const QString &key, const QDateTime &defaultV
     return QDateTime(*date, QTime(0, 0));
 }
 
-std::optional<TypedDictionary> TypedDictionary::getDict(
-    const QString &key, std::optional<TypedDictionary> defaultValue) const
+std::optional<TypedDictionary>
+TypedDictionary::getDict(const QString &key, std::optional<TypedDictionary> defaultValue) const
 {
     const auto it = findEntry(key);
     if (it == m_dict.constEnd() || !it->isObject())
@@ -409,7 +409,7 @@ QList<TypedDictionary> TypedDictionary::getDictArray(const QString &key) const
         }
     }
     if (!ok) {
-        StorageLog::error(u"typedict"_s, u"Error getting dict array for key: "_s + key);
+        Logger::error(u"typedict"_s, u"Error getting dict array for key: "_s + key);
         return {};
     }
     return result;
@@ -434,7 +434,7 @@ QStringList TypedDictionary::getStringArray(const QString &key) const
         }
     }
     if (!ok) {
-        StorageLog::error(u"typedict"_s, u"Error getting string array for key: "_s + key);
+        Logger::error(u"typedict"_s, u"Error getting string array for key: "_s + key);
         return {};
     }
     return result;

@@ -22,8 +22,8 @@ int main(int argc, char **argv)
     std::printf("ready\n");
     std::fflush(stdout);
     for (;; ++generation) {
-        const Qix::Result<void> saved =
-            Qix::SafeFileSwapper::saveData(target, SwapContent::make(generation, baseSize));
+        const Qix::Result<void> saved
+            = Qix::SafeFileSwapper::saveData(target, SwapContent::make(generation, baseSize));
         if (!saved) {
             std::fprintf(stderr, "%s\n", qPrintable(saved.error().detail));
             return 1;

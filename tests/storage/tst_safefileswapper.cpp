@@ -47,9 +47,8 @@ void writeFile(const QString &path, const QByteArray &data)
 
 QStringList entriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System
-                                      | QDir::Hidden,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden, QDir::Name);
 }
 
 // Keeps a folder from taking new names: read-only for a normal user, immutable for root (whom
@@ -57,7 +56,8 @@ QStringList entriesOf(const QString &folder)
 class FolderLock
 {
 public:
-    explicit FolderLock(const QString &folder) : m_folder(QFile::encodeName(folder))
+    explicit FolderLock(const QString &folder)
+        : m_folder(QFile::encodeName(folder))
     {
         if (::geteuid() != 0) {
             m_locked = ::chmod(m_folder.constData(), 0555) == 0;
@@ -113,8 +113,10 @@ struct NameCase
     QString expectedTemp;
 };
 
-class SafeFileSwapperNames : public SafeFileSwapperTest, public testing::WithParamInterface<NameCase>
-{};
+class SafeFileSwapperNames : public SafeFileSwapperTest,
+                             public testing::WithParamInterface<NameCase>
+{
+};
 
 } // namespace
 
@@ -134,15 +136,17 @@ TEST_P(SafeFileSwapperNames, picks_the_first_free_sibling_name)
 
 INSTANTIATE_TEST_SUITE_P(
     Storage, SafeFileSwapperNames,
-    testing::Values(
-        NameCase{"plain", u"interview.qixntr"_s, {}, u"interview-temp.qixntr"_s},
-        NameCase{"taken_once", u"interview.qixntr"_s, {u"interview-temp.qixntr"_s},
-                 u"interview-temp-2.qixntr"_s},
-        NameCase{"taken_twice", u"interview.qixntr"_s,
-                 {u"interview-temp.qixntr"_s, u"interview-temp-2.qixntr"_s},
-                 u"interview-temp-3.qixntr"_s},
-        NameCase{"several_dots", u"a.b.qixntr"_s, {}, u"a.b-temp.qixntr"_s},
-        NameCase{"no_extension", u"notes"_s, {}, u"notes-temp."_s}),
+    testing::Values(NameCase{"plain", u"interview.qixntr"_s, {}, u"interview-temp.qixntr"_s},
+                    NameCase{"taken_once",
+                             u"interview.qixntr"_s,
+                             {u"interview-temp.qixntr"_s},
+                             u"interview-temp-2.qixntr"_s},
+                    NameCase{"taken_twice",
+                             u"interview.qixntr"_s,
+                             {u"interview-temp.qixntr"_s, u"interview-temp-2.qixntr"_s},
+                             u"interview-temp-3.qixntr"_s},
+                    NameCase{"several_dots", u"a.b.qixntr"_s, {}, u"a.b-temp.qixntr"_s},
+                    NameCase{"no_extension", u"notes"_s, {}, u"notes-temp."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SafeFileSwapperTest, replaces_an_existing_file_and_leaves_only_the_target)
@@ -315,8 +319,8 @@ TEST_F(SafeFileSwapperTest, a_killed_save_leaves_the_old_or_the_new_content)
         ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
         ASSERT_TRUE(child.waitForReadyRead(10000));
 
-        const auto killAt = std::chrono::steady_clock::now()
-            + std::chrono::microseconds(delayMicros(random));
+        const auto killAt
+            = std::chrono::steady_clock::now() + std::chrono::microseconds(delayMicros(random));
         while (std::chrono::steady_clock::now() < killAt) {
             struct stat st;
             if (::stat(nativeTarget.constData(), &st) != 0)
@@ -333,8 +337,8 @@ TEST_F(SafeFileSwapperTest, a_killed_save_leaves_the_old_or_the_new_content)
                 ++savesDone;
             }
         }
-        const std::optional<qint64> generation =
-            SwapContent::generationOf(readAll(target), baseSize);
+        const std::optional<qint64> generation
+            = SwapContent::generationOf(readAll(target), baseSize);
         if (generation && (*generation == lastReported || *generation == lastReported + 1)) {
             ++intact;
             (*generation == onDisk ? old : replaced) += 1;

@@ -80,8 +80,8 @@ TEST(TypedDictionary, integers_keep_all_64_bits)
         TypedDictionary d;
         d.setInteger(u"n"_s, value);
         EXPECT_EQ(d.getInteger(u"n"_s, 0), value);
-        const TypedDictionary reread =
-            TypedDictionary::CoreDictToTypedDict(QJsonDocument::fromJson(d.toJSON()).object());
+        const TypedDictionary reread
+            = TypedDictionary::CoreDictToTypedDict(QJsonDocument::fromJson(d.toJSON()).object());
         EXPECT_EQ(reread.getInteger(u"n"_s, 0), value);
     }
 }
@@ -164,8 +164,8 @@ TEST_F(TypedDictionaryEvents, array_setters_announce_every_call)
     }
     EXPECT_EQ(d.changes.size(), 8);
     EXPECT_EQ(d.getDictArray(u"d"_s).size(), 1);
-    EXPECT_EQ(d.copyInternalDictionary().value(u"v"_s).toArray().at(4).toInteger(),
-              qint64(1) << 60);
+    EXPECT_EQ(d.copyInternalDictionary().value(u"v"_s).toArray().at(4).toInteger(), qint64(1)
+                                                                                        << 60);
 }
 
 TEST_F(TypedDictionaryEvents, set_variant_array_refuses_kinds_that_json_cannot_hold)
@@ -257,7 +257,8 @@ struct ColorCase
 };
 
 class TypedDictionaryColors : public testing::TestWithParam<ColorCase>
-{};
+{
+};
 
 TEST_P(TypedDictionaryColors, reads_colour_texts)
 {
@@ -271,8 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ColorCase{"upper_case_with_blanks", u" #ABCDEF "_s, 0x00abcdef},
                     ColorCase{"with_alpha", u"#ff800010"_s, 0x10ff8000},
                     ColorCase{"without_hash", u"00ff00"_s, 0x0000ff00},
-                    ColorCase{"malformed", u"xyz"_s, 0},
-                    ColorCase{"bad_digit", u"#gg0000"_s, 0},
+                    ColorCase{"malformed", u"xyz"_s, 0}, ColorCase{"bad_digit", u"#gg0000"_s, 0},
                     ColorCase{"empty_gives_default", QString(), 0x12345678}),
     [](const auto &info) { return std::string(info.param.name); });
 

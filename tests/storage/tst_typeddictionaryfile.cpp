@@ -87,7 +87,7 @@ TEST_F(TypedDictionaryFile, a_missing_file_gives_nothing_and_one_log_line)
     LogCapture log;
     EXPECT_FALSE(TypedDictionary::CreateFromJSONFile(path(u"missing.json"_s)));
     ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines().first().contains(u"Error loading JSON from "_s));
+    EXPECT_TRUE(log.lines().first().startsWith(u"ERROR [typedict] Error loading JSON from "_s));
 
     TypedDictionary d = sample();
     const Result<void> loaded = d.loadJSONFile(path(u"missing.json"_s));
@@ -105,7 +105,8 @@ struct BadFileCase
 
 class TypedDictionaryBadFile : public TypedDictionaryFile,
                                public testing::WithParamInterface<BadFileCase>
-{};
+{
+};
 
 TEST_P(TypedDictionaryBadFile, is_refused_and_leaves_the_entries)
 {
