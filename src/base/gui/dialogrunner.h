@@ -31,6 +31,9 @@ struct MessageRequest
     QString cancelCaption;
     bool alternateVisible = false;
     QString alternateCaption;
+    /// Escape presses the action button even when other buttons show; for questions whose
+    /// action button is the safe answer. A lone action button always answers Escape.
+    bool escapePressesAction = false;
     /// Window the dialog runs modally over; none runs it on its own. A QObject so that this
     /// header needs no widget types; the widget runner expects a QWidget.
     QPointer<QObject> parent;

@@ -73,8 +73,9 @@ bool DialogUtilities::dlgConfirmOverwrite(const QString &filePath)
     QString message = u"The file \"^1\" already exists. Are you sure you want to replace it?"_s;
     message.replace(u"^1"_s, QFileInfo(filePath).fileName());
     request.message = message;
-    // The safe choice is the default: Return keeps the file.
+    // The safe choice is the default: Return and Escape keep the file.
     request.actionCaption = u"Cancel"_s;
+    request.escapePressesAction = true;
     request.cancelVisible = false;
     request.alternateVisible = true;
     request.alternateCaption = u"Replace"_s;
@@ -411,11 +412,16 @@ QString DialogUtilities::bugReportAppendix(BugReportSources &sources)
     return out.toString();
 }
 
+bool DialogUtilities::isSecureReportAddress(const QUrl &address)
+{
+    return address.isValid() && address.scheme() == u"https"_s && !address.host().isEmpty();
+}
+
 Result<std::unique_ptr<BugReportDialog>> DialogUtilities::dlgGetBugReporter()
 {
     // The report carries preferences, shortcuts and media paths: never in clear.
     const QUrl address = m_factory.bugReportUrl();
-    if (!address.isValid() || address.scheme() != u"https"_s || address.host().isEmpty()) {
+    if (!isSecureReportAddress(address)) {
         return makeError(ErrorCode::AccessDenied,
                          u"Bug reports are sent over https only, not to \"%1\"."_s
                              .arg(address.toDisplayString()));

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QUrl>
 
 #include <exception>
 #include <functional>
@@ -103,6 +104,8 @@ public:
     /// The Markdown appendix of a bug report: preferences, shortcuts, input devices, media.
     /// Never throws: a section that fails says so and the later sections still follow.
     static QString bugReportAppendix(BugReportSources &sources);
+    /// Whether a bug report may be posted there: https with a host. The sender checks again.
+    static bool isSecureReportAddress(const QUrl &address);
 
     /// Whether a picked path can be written (for a new file: its folder exists and is writable).
     static bool isWritableTarget(const QString &path);

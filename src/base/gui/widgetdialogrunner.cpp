@@ -63,10 +63,10 @@ std::unique_ptr<QMessageBox> WidgetDialogRunner::buildMessageBox(const MessageRe
     QPushButton *action = addButton(*box, request.actionCaption, QMessageBox::AcceptRole,
                                     QMessageBox::Ok, DialogAnswer::Action);
     box->setDefaultButton(action);
-    if (cancel)
+    if (request.escapePressesAction || (!cancel && !request.alternateVisible))
+        box->setEscapeButton(action);
+    else if (cancel)
         box->setEscapeButton(cancel);
-    else if (!request.alternateVisible)
-        box->setEscapeButton(action); // a lone button also answers Escape
     return box;
 }
 

@@ -162,6 +162,19 @@ TEST(DialogUtilitiesMessages, frame_rate_question_runs_over_its_parent)
     EXPECT_EQ(d.runner.messages().constFirst().parent.data(), &parent);
 }
 
+TEST(ScriptedDialogRunner, counts_dialogs_that_find_no_fitting_answer)
+{
+    ScriptedDialogRunner runner{ChosenFile{u"/a.txt"_s}, DialogAnswer::Action, DialogAnswer::Cancel};
+    EXPECT_EQ(runner.runMessage({}), DialogAnswer::Dismissed); // a file is no button
+    EXPECT_EQ(runner.runFileDialog({}), std::nullopt);         // a button other than Cancel
+    EXPECT_EQ(runner.runFileDialog({}), std::nullopt);         // Cancel: an expected answer
+    EXPECT_EQ(runner.runMessage({}), DialogAnswer::Dismissed); // script used up
+    EXPECT_EQ(runner.misses(), 3);
+    EXPECT_EQ(runner.pendingAnswers(), 0);
+    EXPECT_EQ(runner.messages().size(), 2);
+    EXPECT_EQ(runner.fileDialogs().size(), 2);
+}
+
 // --- file dialogs ----------------------------------------------------------------------------
 
 class FileDialogs : public testing::Test

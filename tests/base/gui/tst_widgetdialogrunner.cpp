@@ -6,10 +6,15 @@
 #include "support/printers.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -116,6 +121,21 @@ TEST(WidgetDialogRunner, return_in_the_overwrite_question_keeps_the_file)
     EXPECT_EQ(shown, (QStringList{u"Cancel"_s, u"Replace"_s}));
 }
 
+TEST(WidgetDialogRunner, escape_in_the_overwrite_question_keeps_the_file_too)
+{
+    RealDialogs d;
+    QString escapeCaption;
+    whenModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_TRUE(box);
+        ASSERT_TRUE(box->escapeButton());
+        escapeCaption = box->escapeButton()->text();
+        pressKey(box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(d.utilities.dlgConfirmOverwrite(u"/tmp/report.txt"_s));
+    EXPECT_EQ(escapeCaption, u"Cancel"_s);
+}
+
 TEST(WidgetDialogRunner, only_a_click_on_replace_confirms_the_overwrite)
 {
     RealDialogs d;
@@ -137,4 +157,70 @@ TEST(WidgetDialogRunner, escape_answers_cancel_and_return_confirms)
 
     whenModal([](QWidget *modal) { pressKey(modal, Qt::Key_Return); });
     EXPECT_TRUE(d.utilities.dlgConfirmAction(u"Delete"_s, u"Delete all?"_s, {}));
+}
+
+// The file dialogs the runner shows start where they are told and give back the picked file.
+class WidgetFileDialogs : public testing::Test
+{
+protected:
+    QString pick(const FileDialogRequest &request, const QString &file, QString *shownTitle,
+                 QString *shownFolder, QString *shownName = nullptr)
+    {
+        whenModal([&](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            ASSERT_TRUE(dialog);
+            *shownTitle = dialog->windowTitle();
+            *shownFolder = dialog->directory().absolutePath();
+            if (shownName) {
+                const QStringList selected = dialog->selectedFiles();
+                *shownName = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
+            }
+            if (file.isEmpty()) {
+                static_cast<QDialog *>(dialog)->reject();
+            } else {
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept(); // protected in QFileDialog
+            }
+        });
+        WidgetDialogRunner runner;
+        return runner.runFileDialog(request).value_or(QString());
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WidgetFileDialogs, open_starts_in_its_folder_and_returns_the_choice)
+{
+    QFile file(m_dir.filePath(u"clip.wav"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    FileDialogRequest request;
+    request.title = u"Select a Media File"_s;
+    request.filter = u"Any File (*)"_s;
+    request.startFolder = m_dir.path();
+    QString title;
+    QString folder;
+    EXPECT_EQ(pick(request, file.fileName(), &title, &folder), file.fileName());
+    EXPECT_EQ(title, u"Select a Media File"_s);
+    EXPECT_EQ(folder, QDir(m_dir.path()).absolutePath());
+
+    EXPECT_EQ(pick(request, {}, &title, &folder), QString()); // cancelled
+}
+
+TEST_F(WidgetFileDialogs, save_suggests_the_name_in_the_start_folder)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.title = u"Save Document As"_s;
+    request.filter = u"QixNoterra Document (*.qixntr)"_s;
+    request.startFolder = m_dir.path();
+    request.suggestedName = u"Interview.qixntr"_s;
+    QString title;
+    QString folder;
+    QString name;
+    const QString target = m_dir.filePath(u"Interview.qixntr"_s);
+    EXPECT_EQ(pick(request, target, &title, &folder, &name), target);
+    EXPECT_EQ(title, u"Save Document As"_s);
+    EXPECT_EQ(folder, QDir(m_dir.path()).absolutePath());
+    EXPECT_EQ(name, u"Interview.qixntr"_s);
 }
