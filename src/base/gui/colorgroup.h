@@ -14,7 +14,10 @@ class ColorGroup
 {
 public:
     ColorGroup() = default;
-    ColorGroup(QColor light, QColor dark) : m_light(light), m_dark(dark) {}
+    ColorGroup(QColor light, QColor dark)
+        : m_light(light)
+        , m_dark(dark)
+    {}
 
     QColor light() const { return m_light; }
     QColor dark() const { return m_dark; }

@@ -30,8 +30,7 @@ DialogUtilities::DialogUtilities(DialogRunner &runner, DialogFactory &factory,
     , m_factory(factory)
     , m_sources(sources)
     , m_filters(std::move(filters))
-{
-}
+{}
 
 bool DialogUtilities::ask(MessageRequest request)
 {
@@ -87,9 +86,8 @@ bool DialogUtilities::dlgOverrideConflictingShortcut(const QString &shortcutName
 {
     MessageRequest request;
     request.icon = MessageIcon::Caution;
-    request.message = u"This trigger ("_s + triggerName
-                      + u") is already used by the shortcut '"_s + shortcutName
-                      + u"'. Do you want to reassign it to the current shortcut?"_s;
+    request.message = u"This trigger ("_s + triggerName + u") is already used by the shortcut '"_s
+                      + shortcutName + u"'. Do you want to reassign it to the current shortcut?"_s;
     request.explanation = u"All shortcuts must have unique triggers."_s;
     request.actionCaption = u"Reassign"_s;
     request.cancelVisible = true;
@@ -97,8 +95,7 @@ bool DialogUtilities::dlgOverrideConflictingShortcut(const QString &shortcutName
     return ask(request);
 }
 
-bool DialogUtilities::dlgSwitchToMediaFrameRate(QWidget *parent,
-                                                const QString &transcriptRateName,
+bool DialogUtilities::dlgSwitchToMediaFrameRate(QWidget *parent, const QString &transcriptRateName,
                                                 const QString &mediaRateName)
 {
     MessageRequest request;
@@ -189,8 +186,8 @@ std::optional<QString> DialogUtilities::dlgSelectMediaFile(const QString &startF
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.title = u"Select a Media File"_s;
-    request.filter = m_filters.mediaOpenTypes ? m_filters.mediaOpenTypes(!mediaTypes)
-                                              : m_filters.anyFile;
+    request.filter
+        = m_filters.mediaOpenTypes ? m_filters.mediaOpenTypes(!mediaTypes) : m_filters.anyFile;
     if (!mLastOpenedMediaFile.isEmpty())
         request.startFolder = parentFolder(mLastOpenedMediaFile);
     else if (!startFile.isEmpty())
@@ -276,8 +273,9 @@ void DialogUtilities::dlgExportAdvancedEncoding(BaseTextFormat &format)
     dialog->runModal();
 }
 
-std::shared_ptr<InputCombo> DialogUtilities::dlgGetShortcutDefinition(
-    std::shared_ptr<InputCombo> current, QZ_Shortcut *shortcut)
+std::shared_ptr<InputCombo>
+DialogUtilities::dlgGetShortcutDefinition(std::shared_ptr<InputCombo> current,
+                                          QZ_Shortcut *shortcut)
 {
     std::unique_ptr<TriggerCaptureDialog> dialog = m_factory.createTriggerCapture();
     QIX_ASSERT(dialog, return {});
@@ -398,9 +396,9 @@ QString DialogUtilities::bugReportAppendix(BugReportSources &sources)
             md.header(4, window.title);
             guardedSection(md, u"Error generating media information JSON"_s,
                            [&](MarkdownOutputStream &media) {
-                               const std::optional<QString> json = window.mediaInformationJson
-                                                                       ? window.mediaInformationJson()
-                                                                       : std::nullopt;
+                               const std::optional<QString> json
+                                   = window.mediaInformationJson ? window.mediaInformationJson()
+                                                                 : std::nullopt;
                                if (json)
                                    media.code(*json, u"json"_s);
                                else
@@ -423,8 +421,8 @@ Result<std::unique_ptr<BugReportDialog>> DialogUtilities::dlgGetBugReporter()
     const QUrl address = m_factory.bugReportUrl();
     if (!isSecureReportAddress(address)) {
         return makeError(ErrorCode::AccessDenied,
-                         u"Bug reports are sent over https only, not to \"%1\"."_s
-                             .arg(address.toDisplayString()));
+                         u"Bug reports are sent over https only, not to \"%1\"."_s.arg(
+                             address.toDisplayString()));
     }
     std::unique_ptr<BugReportDialog> dialog = m_factory.createBugReportDialog();
     if (!dialog)

@@ -85,8 +85,7 @@ public:
     // --- openers of the larger dialogs ----------------------------------------------------
     void dlgEditShortcuts(QZ_Shortcut *select);
     void dlgEditSnippets(QZ_Shortcut *select);
-    bool dlgExport(TranscriptDocument &document, const TimeCode &endTime,
-                   const QString &formatId);
+    bool dlgExport(TranscriptDocument &document, const TimeCode &endTime, const QString &formatId);
     void dlgExportAdvancedEncoding(BaseTextFormat &format);
     /// The captured trigger; none when cancelled.
     std::shared_ptr<InputCombo> dlgGetShortcutDefinition(std::shared_ptr<InputCombo> current,

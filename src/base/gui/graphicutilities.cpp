@@ -9,8 +9,8 @@
 
 namespace Qix {
 
-QRectF Graphic_Utilities::tileSourceRect(const QSizeF &pictureSize, int rows, int columns,
-                                         int row, int column)
+QRectF Graphic_Utilities::tileSourceRect(const QSizeF &pictureSize, int rows, int columns, int row,
+                                         int column)
 {
     QIX_ASSERT(rows >= 1 && columns >= 1, return {});
     const double tileWidth = pictureSize.width() / columns;

@@ -12,12 +12,9 @@ static ColorGroup pair(QRgb light, QRgb dark)
 const QHash<QString, ColorGroup> &MyColors::textColors()
 {
     static const QHash<QString, ColorGroup> colors = {
-        {u"red"_s, pair(0xB00000, 0xF54828)},
-        {u"yellow"_s, pair(0xA0A000, 0xE9E51C)},
-        {u"green"_s, pair(0x00B000, 0x29F128)},
-        {u"teal"_s, pair(0x00B0B0, 0x3AFFFF)},
-        {u"blue"_s, pair(0x0000B0, 0x8BA2FF)},
-        {u"gray"_s, pair(0x808080, 0xC0C0C0)},
+        {u"red"_s, pair(0xB00000, 0xF54828)},   {u"yellow"_s, pair(0xA0A000, 0xE9E51C)},
+        {u"green"_s, pair(0x00B000, 0x29F128)}, {u"teal"_s, pair(0x00B0B0, 0x3AFFFF)},
+        {u"blue"_s, pair(0x0000B0, 0x8BA2FF)},  {u"gray"_s, pair(0x808080, 0xC0C0C0)},
         {u"black"_s, pair(0x000000, 0xFFFFFF)},
     };
     return colors;

@@ -4,8 +4,7 @@ namespace Qix {
 
 ScriptedDialogRunner::ScriptedDialogRunner(std::initializer_list<ScriptedAnswer> answers)
     : m_answers(answers)
-{
-}
+{}
 
 void ScriptedDialogRunner::addAnswer(ScriptedAnswer answer)
 {

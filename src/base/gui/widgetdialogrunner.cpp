@@ -30,8 +30,8 @@ static QPushButton *addButton(QMessageBox &box, const QString &caption,
                               QMessageBox::ButtonRole role, QMessageBox::StandardButton standard,
                               DialogAnswer answer)
 {
-    QPushButton *button = caption.isEmpty() ? box.addButton(standard)
-                                            : box.addButton(caption, role);
+    QPushButton *button
+        = caption.isEmpty() ? box.addButton(standard) : box.addButton(caption, role);
     button->setProperty(kAnswerProperty, static_cast<int>(answer));
     return button;
 }

@@ -23,8 +23,8 @@ public:
     {
         // Naming the protected member through this subclass is allowed; the pointer is then
         // one to a member of the base and may be used on any scroll area.
-        void (QAbstractScrollArea::*setter)(const QMargins &) =
-            &ViewportMarginsAccess::setViewportMargins;
+        void (QAbstractScrollArea::*setter)(const QMargins &)
+            = &ViewportMarginsAccess::setViewportMargins;
         (area.*setter)(margins);
     }
 };

@@ -14,13 +14,14 @@ class WinNative
 {
 public:
     enum Message : quint64 {
-        WM_SETREDRAW = 11,     ///< wParam 0 stops repainting, 1 resumes it
+        WM_SETREDRAW = 11, ///< wParam 0 stops repainting, 1 resumes it
         EM_UNDO = 0xC7,
-        EM_SETMARGINS = 0xD3,  ///< wParam: EC_LEFTMARGIN | EC_RIGHTMARGIN; lParam: right << 16 | left
+        EM_SETMARGINS
+        = 0xD3, ///< wParam: EC_LEFTMARGIN | EC_RIGHTMARGIN; lParam: right << 16 | left
         WM_CUT = 0x300,
         WM_COPY = 0x301,
         WM_PASTE = 0x302,
-        WM_CLEAR = 0x303,      ///< deletes the selection
+        WM_CLEAR = 0x303, ///< deletes the selection
         EM_REDO = 0x454,
     };
     static constexpr quint64 EC_LEFTMARGIN = 1;

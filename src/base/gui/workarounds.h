@@ -29,8 +29,7 @@ public:
     static EncodedString nameWithEncoding(const EncodedString &name);
     /// The name of a device or element (anything with name() giving an EncodedString).
     /// None gives an empty name and logs, instead of failing later.
-    template<typename Named>
-    static EncodedString nameWithEncoding(const Named *object)
+    template<typename Named> static EncodedString nameWithEncoding(const Named *object)
     {
         QIX_ASSERT(object, return nameWithEncoding(EncodedString{}));
         return nameWithEncoding(object->name());

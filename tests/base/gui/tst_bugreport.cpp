@@ -47,7 +47,9 @@ const QString kNothingLoaded = u"### Preferences\n\n"
 class FakeBugReport : public BugReportDialog
 {
 public:
-    explicit FakeBugReport(QStringList &log) : m_log(log) {}
+    explicit FakeBugReport(QStringList &log)
+        : m_log(log)
+    {}
     void setURL(const QUrl &address) override { m_log.append(u"setURL "_s + address.toString()); }
     void setProject(const QString &project, const QString &code) override
     {
@@ -90,8 +92,7 @@ TEST(MarkdownOutputStream, separates_chunks_by_an_empty_line)
     md.code(u"{\n  \"a\": 1\n}\n \t"_s, u"json"_s);
     md.paragraph(u"Text"_s);
     md.header(0, u"Low"_s);
-    EXPECT_EQ(md.toString(),
-              u"### Title\n\n```json\n{\n  \"a\": 1\n}\n```\n\nText\n\n# Low\n"_s);
+    EXPECT_EQ(md.toString(), u"### Title\n\n```json\n{\n  \"a\": 1\n}\n```\n\nText\n\n# Low\n"_s);
     EXPECT_EQ(MarkdownOutputStream().toString(), QString());
 }
 
@@ -154,7 +155,7 @@ TEST(BugReportAppendix, a_failing_section_says_so_and_the_rest_still_follows)
               u"#### Unset.qixntr\n\nNo media provider.\n\n"
               u"#### Good.qixntr\n\n```json\n{}\n```\n"_s);
 
-    sources.windows = [] () -> std::optional<QList<BugReportWindow>> { throw 42; };
+    sources.windows = []() -> std::optional<QList<BugReportWindow>> { throw 42; };
     EXPECT_TRUE(DialogUtilities::bugReportAppendix(sources).endsWith(
         u"### Media\n\nError listing transcript windows\n"_s));
 }

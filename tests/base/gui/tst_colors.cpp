@@ -97,10 +97,14 @@ TEST(MyColors, names_ignore_case_and_unknown_names_give_none)
 
 TEST(MyColors, window_colours_and_the_identity_of_colorThatResultsIn)
 {
-    EXPECT_EQ(MyColors::toolbarGreen(), ColorGroup(QColor::fromRgb(0xC4F746u), QColor::fromRgb(0x83A13Cu)));
-    EXPECT_EQ(MyColors::toolbarLabel(), ColorGroup(QColor::fromRgb(0x525252u), QColor::fromRgb(0x202020u)));
-    EXPECT_EQ(MyColors::transcriptText(), ColorGroup(QColor::fromRgb(0x000000u), QColor::fromRgb(0xDDDDDDu)));
-    for (const QColor &color : {QColor::fromRgb(0x123456u), QColor(0, 0, 0, 0), QColor(255, 255, 255, 128)})
+    EXPECT_EQ(MyColors::toolbarGreen(),
+              ColorGroup(QColor::fromRgb(0xC4F746u), QColor::fromRgb(0x83A13Cu)));
+    EXPECT_EQ(MyColors::toolbarLabel(),
+              ColorGroup(QColor::fromRgb(0x525252u), QColor::fromRgb(0x202020u)));
+    EXPECT_EQ(MyColors::transcriptText(),
+              ColorGroup(QColor::fromRgb(0x000000u), QColor::fromRgb(0xDDDDDDu)));
+    for (const QColor &color :
+         {QColor::fromRgb(0x123456u), QColor(0, 0, 0, 0), QColor(255, 255, 255, 128)})
         EXPECT_EQ(MyColors::colorThatResultsIn(color), color);
 }
 

@@ -24,11 +24,13 @@ namespace {
 // and closing shows across dialogs.
 using Log = QStringList;
 
-template<typename Role>
-class Logged : public Role
+template<typename Role> class Logged : public Role
 {
 public:
-    Logged(Log &log, QString name) : m_log(log), m_name(std::move(name)) {}
+    Logged(Log &log, QString name)
+        : m_log(log)
+        , m_name(std::move(name))
+    {}
     ~Logged() override { note(u"closed"_s); }
     void runModal() override { note(u"runModal"_s); }
 
@@ -52,7 +54,10 @@ public:
 class FakeExportWizard : public Logged<ExportWizardDialog>
 {
 public:
-    FakeExportWizard(Log &log, bool succeeds) : Logged(log, u"export"_s), m_succeeds(succeeds) {}
+    FakeExportWizard(Log &log, bool succeeds)
+        : Logged(log, u"export"_s)
+        , m_succeeds(succeeds)
+    {}
     void setDocument(TranscriptDocument &, const TimeCode &) override { note(u"setDocument"_s); }
     void displayFormat(const QString &id) override { note(u"displayFormat("_s + id + u')'); }
     void preflight() override { note(u"preflight"_s); }
@@ -72,10 +77,13 @@ class FakeTriggerCapture : public Logged<TriggerCaptureDialog>
 {
 public:
     FakeTriggerCapture(Log &log, std::shared_ptr<InputCombo> captured)
-        : Logged(log, u"capture"_s), m_captured(std::move(captured))
+        : Logged(log, u"capture"_s)
+        , m_captured(std::move(captured))
+    {}
+    void setShortcut(QZ_Shortcut *shortcut) override
     {
+        note(u"setShortcut("_s + shortcut->name + u')');
     }
-    void setShortcut(QZ_Shortcut *shortcut) override { note(u"setShortcut("_s + shortcut->name + u')'); }
     void setTrigger(std::shared_ptr<InputCombo> trigger) override
     {
         note(u"setTrigger("_s + (trigger ? trigger->text : u"none"_s) + u')');
@@ -89,7 +97,12 @@ private:
 class FakeWidthPrompt : public Logged<TranscriptWidthPrompt>
 {
 public:
-    FakeWidthPrompt(Log &log, bool ok) : Logged(log, u"width"_s), m_ok(ok) { m_window.resize(300, 200); }
+    FakeWidthPrompt(Log &log, bool ok)
+        : Logged(log, u"width"_s)
+        , m_ok(ok)
+    {
+        m_window.resize(300, 200);
+    }
     QWidget *window() override { return &m_window; }
     void setTranscriptWidth(int width) override
     {
@@ -191,11 +204,11 @@ TEST(DialogOpeners, shortcut_editor_shows_its_list_and_closes_after_the_run)
     QZ_Shortcut play{u"Play"_s};
     o.utilities.dlgEditShortcuts(&play);
     o.utilities.dlgEditSnippets(nullptr);
-    EXPECT_EQ(o.factory.log,
-              (QStringList{u"editor.displaySet(1)"_s, u"editor.selectShortcut(Play)"_s,
-                           u"editor.runModal"_s, u"editor.closed"_s, u"editor.displaySet(2)"_s,
-                           u"editor.selectShortcut(none)"_s, u"editor.runModal"_s,
-                           u"editor.closed"_s}));
+    EXPECT_EQ(
+        o.factory.log,
+        (QStringList{u"editor.displaySet(1)"_s, u"editor.selectShortcut(Play)"_s,
+                     u"editor.runModal"_s, u"editor.closed"_s, u"editor.displaySet(2)"_s,
+                     u"editor.selectShortcut(none)"_s, u"editor.runModal"_s, u"editor.closed"_s}));
 }
 
 TEST(DialogOpeners, export_answers_whether_the_wizard_exported)
@@ -225,8 +238,8 @@ TEST(DialogOpeners, shortcut_definition_is_the_captured_trigger_or_none)
 
     Openers confirmed;
     confirmed.factory.captured = std::make_shared<InputCombo>(InputCombo{u"Ctrl+R"_s});
-    const std::shared_ptr<InputCombo> trigger =
-        confirmed.utilities.dlgGetShortcutDefinition(nullptr, &shortcut);
+    const std::shared_ptr<InputCombo> trigger
+        = confirmed.utilities.dlgGetShortcutDefinition(nullptr, &shortcut);
     ASSERT_TRUE(trigger);
     EXPECT_EQ(trigger->text, u"Ctrl+R"_s);
 }

@@ -54,27 +54,55 @@ class Questions : public testing::TestWithParam<QuestionCase>
 
 const QuestionCase kQuestions[] = {
     {"confirm_action",
-     [](DialogUtilities &d) { return d.dlgConfirmAction(u"Delete"_s, u"Delete all?"_s, u"It is gone then."_s); },
-     {u"Are You Sure?"_s, u"Delete all?"_s, u"It is gone then."_s, MessageIcon::Caution, u"Delete"_s,
-      true, u"Cancel"_s, false, {}},
+     [](DialogUtilities &d) {
+         return d.dlgConfirmAction(u"Delete"_s, u"Delete all?"_s, u"It is gone then."_s);
+     },
+     {u"Are You Sure?"_s,
+      u"Delete all?"_s,
+      u"It is gone then."_s,
+      MessageIcon::Caution,
+      u"Delete"_s,
+      true,
+      u"Cancel"_s,
+      false,
+      {}},
      DialogAnswer::Action},
     {"confirm_action_without_explanation",
      [](DialogUtilities &d) { return d.dlgConfirmAction(u"Remove"_s, u"Remove it?"_s, {}); },
-     {u"Are You Sure?"_s, u"Remove it?"_s, {}, MessageIcon::Caution, u"Remove"_s, true, u"Cancel"_s,
-      false, {}},
+     {u"Are You Sure?"_s,
+      u"Remove it?"_s,
+      {},
+      MessageIcon::Caution,
+      u"Remove"_s,
+      true,
+      u"Cancel"_s,
+      false,
+      {}},
      DialogAnswer::Action},
     {"confirm_overwrite_shows_the_name_alone",
      [](DialogUtilities &d) { return d.dlgConfirmOverwrite(u"/home/ann/work/report.txt"_s); },
      {u"Replace This File?"_s,
-      u"The file \"report.txt\" already exists. Are you sure you want to replace it?"_s, {},
-      MessageIcon::Caution, u"Cancel"_s, false, {}, true, u"Replace"_s},
+      u"The file \"report.txt\" already exists. Are you sure you want to replace it?"_s,
+      {},
+      MessageIcon::Caution,
+      u"Cancel"_s,
+      false,
+      {},
+      true,
+      u"Replace"_s},
      DialogAnswer::Alternate},
     {"override_conflicting_shortcut",
      [](DialogUtilities &d) { return d.dlgOverrideConflictingShortcut(u"Play"_s, u"F5"_s); },
-     {{}, u"This trigger (F5) is already used by the shortcut 'Play'. Do you want to reassign it "
-          u"to the current shortcut?"_s,
-      u"All shortcuts must have unique triggers."_s, MessageIcon::Caution, u"Reassign"_s, true,
-      u"Cancel"_s, false, {}},
+     {{},
+      u"This trigger (F5) is already used by the shortcut 'Play'. Do you want to reassign it "
+      u"to the current shortcut?"_s,
+      u"All shortcuts must have unique triggers."_s,
+      MessageIcon::Caution,
+      u"Reassign"_s,
+      true,
+      u"Cancel"_s,
+      false,
+      {}},
      DialogAnswer::Action},
     {"switch_to_media_rate_names_the_media_rate_first",
      [](DialogUtilities &d) {
@@ -85,14 +113,25 @@ const QuestionCase kQuestions[] = {
       u"another. Would you like adjust your transcript to use the media's frame rate?"_s,
       u"If your movie has visible timecode, adjusting your transcript's frame rate will keep all "
       u"displayed timecodes in sync."_s,
-      MessageIcon::Default, u"Use Media Rate"_s, true, u"Leave As Is"_s, false, {}},
+      MessageIcon::Default,
+      u"Use Media Rate"_s,
+      true,
+      u"Leave As Is"_s,
+      false,
+      {}},
      DialogAnswer::Action},
     {"transcribe_with_new_model",
      [](DialogUtilities &d) { return d.dlgTranscribeWithNewModel(u"Interview.mp4"_s); },
      {u"Transcribe \"Interview.mp4\"?"_s,
       u"Whisper has downloaded a local model and is ready for use. Would you like to transcribe "
       u"\"Interview.mp4\"?"_s,
-      {}, MessageIcon::Question, u"Transcribe"_s, true, u"Not Now"_s, false, {}},
+      {},
+      MessageIcon::Question,
+      u"Transcribe"_s,
+      true,
+      u"Not Now"_s,
+      false,
+      {}},
      DialogAnswer::Action},
 };
 
@@ -164,7 +203,8 @@ TEST(DialogUtilitiesMessages, frame_rate_question_runs_over_its_parent)
 
 TEST(ScriptedDialogRunner, counts_dialogs_that_find_no_fitting_answer)
 {
-    ScriptedDialogRunner runner{ChosenFile{u"/a.txt"_s}, DialogAnswer::Action, DialogAnswer::Cancel};
+    ScriptedDialogRunner runner{ChosenFile{u"/a.txt"_s}, DialogAnswer::Action,
+                                DialogAnswer::Cancel};
     EXPECT_EQ(runner.runMessage({}), DialogAnswer::Dismissed); // a file is no button
     EXPECT_EQ(runner.runFileDialog({}), std::nullopt);         // a button other than Cancel
     EXPECT_EQ(runner.runFileDialog({}), std::nullopt);         // Cancel: an expected answer
@@ -285,7 +325,7 @@ TEST_F(FileDialogs, media_open_starts_in_the_first_remembered_folder)
 
     d.utilities.dlgSelectMediaFile({}, true); // nothing remembered
     d.utilities.mLastOpenedDocFile = doc;
-    d.utilities.dlgSelectMediaFile({}, true); // the document's folder
+    d.utilities.dlgSelectMediaFile({}, true);    // the document's folder
     d.utilities.dlgSelectMediaFile(start, true); // the start file beats the document
     d.utilities.mLastOpenedMediaFile = media;
     d.utilities.dlgSelectMediaFile(start, true); // the remembered media beats them all
@@ -349,7 +389,8 @@ TEST_P(Placement, centres_and_puts_a_third_of_the_free_height_above)
 
 INSTANTIATE_TEST_SUITE_P(
     DialogUtilities, Placement,
-    testing::Values(PlacementCase{"inside", QRect(100, 50, 800, 600), QSize(300, 200), QPoint(350, 183)},
+    testing::Values(PlacementCase{"inside", QRect(100, 50, 800, 600), QSize(300, 200),
+                                  QPoint(350, 183)},
                     PlacementCase{"wider_truncates_toward_zero", QRect(0, 0, 300, 300),
                                   QSize(401, 300), QPoint(-50, 0)},
                     PlacementCase{"taller_truncates_toward_zero", QRect(0, 10, 100, 100),

@@ -38,7 +38,8 @@ TEST(GraphicUtilities, draw_tile_scales_that_tile_into_the_destination)
         {
             QPainter painter(&target);
             if (asPixmap)
-                Graphic_Utilities::drawTile(painter, 0, 0, 10, 10, QPixmap::fromImage(strip), 4, 1, 2, 0);
+                Graphic_Utilities::drawTile(painter, 0, 0, 10, 10, QPixmap::fromImage(strip), 4, 1,
+                                            2, 0);
             else
                 Graphic_Utilities::drawTile(painter, 0, 0, 10, 10, strip, 4, 1, 2, 0);
         }

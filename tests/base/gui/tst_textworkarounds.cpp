@@ -4,10 +4,10 @@
 
 #include "support/printers.h"
 
+#include <QRect>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -90,18 +90,18 @@ TEST(Workarounds, names_without_an_encoding_are_declared_utf8_with_the_same_byte
 
 TEST(Workarounds, safe_to_text_uses_the_fallback_only_without_an_encoding)
 {
-    const Result<QString> fromFallback =
-        Workarounds::safeToText(EncodedString{"Pedal \xC3\xA9"_ba, {}}, "UTF-8"_ba);
+    const Result<QString> fromFallback
+        = Workarounds::safeToText(EncodedString{"Pedal \xC3\xA9"_ba, {}}, "UTF-8"_ba);
     ASSERT_TRUE(fromFallback);
     EXPECT_EQ(*fromFallback, u"Pedal \u00e9"_s);
 
-    const Result<QString> ownEncoding =
-        Workarounds::safeToText(EncodedString{"Pedal \xE9"_ba, "ISO-8859-1"_ba}, "UTF-8"_ba);
+    const Result<QString> ownEncoding
+        = Workarounds::safeToText(EncodedString{"Pedal \xE9"_ba, "ISO-8859-1"_ba}, "UTF-8"_ba);
     ASSERT_TRUE(ownEncoding);
     EXPECT_EQ(*ownEncoding, u"Pedal \u00e9"_s);
 
-    const Result<QString> unknown =
-        Workarounds::safeToText(EncodedString{"x"_ba, "no-such-encoding"_ba}, "UTF-8"_ba);
+    const Result<QString> unknown
+        = Workarounds::safeToText(EncodedString{"x"_ba, "no-such-encoding"_ba}, "UTF-8"_ba);
     ASSERT_FALSE(unknown);
     EXPECT_EQ(unknown.error().code, ErrorCode::Unsupported);
 }

@@ -173,7 +173,8 @@ protected:
             *shownFolder = dialog->directory().absolutePath();
             if (shownName) {
                 const QStringList selected = dialog->selectedFiles();
-                *shownName = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
+                *shownName
+                    = selected.isEmpty() ? QString() : QFileInfo(selected.first()).fileName();
             }
             if (file.isEmpty()) {
                 static_cast<QDialog *>(dialog)->reject();
