@@ -36,18 +36,29 @@ struct RateInfo
 RateInfo rateInfo(qint64 rate)
 {
     switch (rate) {
-    case 24: return {24, 1, 24, 24.0, 24.0};
-    case 25: return {25, 1, 25, 25.0, 25.0};
+    case 24:
+        return {24, 1, 24, 24.0, 24.0};
+    case 25:
+        return {25, 1, 25, 25.0, 25.0};
     case 29:
-    case -29: return {2997, 100, 30, 29.97, 29.97};
-    case 30: return {30, 1, 30, 30.0, 30.0};
-    case 48: return {48, 1, 48, 48.0, 48.0};
-    case 50: return {50, 1, 50, 50.0, 50.0};
-    case 60: return {60, 1, 60, 60.0, 60.0};
-    case 1000: return {1000, 1, 1000, 1000.0, 1000.0};
-    case 2398: return {23976, 1000, 24, 23.98, 30.0};
-    case 5994: return {5994, 100, 60, 59.94, 30.0};
-    default: return {30, 1, 30, 0.0, 30.0}; // undefined and unknown codes compute as 30 fps
+    case -29:
+        return {2997, 100, 30, 29.97, 29.97};
+    case 30:
+        return {30, 1, 30, 30.0, 30.0};
+    case 48:
+        return {48, 1, 48, 48.0, 48.0};
+    case 50:
+        return {50, 1, 50, 50.0, 50.0};
+    case 60:
+        return {60, 1, 60, 60.0, 60.0};
+    case 1000:
+        return {1000, 1, 1000, 1000.0, 1000.0};
+    case 2398:
+        return {23976, 1000, 24, 23.98, 30.0};
+    case 5994:
+        return {5994, 100, 60, 59.94, 30.0};
+    default:
+        return {30, 1, 30, 0.0, 30.0}; // undefined and unknown codes compute as 30 fps
     }
 }
 
@@ -175,8 +186,8 @@ bool readNumbers(QStringView text, const TimeCodeScanner::Match &m, ParsedTimeCo
     const auto read = [text](TimeCodeScanner::Span span, qint64 &value) {
         return span.size() <= 0 || parseDigits(text.mid(span.start, span.size()), value);
     };
-    return read(m.hours, out.hours) && read(m.minutes, out.minutes)
-           && read(m.seconds, out.seconds) && read(m.frames, out.frames);
+    return read(m.hours, out.hours) && read(m.minutes, out.minutes) && read(m.seconds, out.seconds)
+           && read(m.frames, out.frames);
 }
 
 // Writes at least minDigits decimal digits of the magnitude of value; returns the end.
@@ -310,8 +321,8 @@ bool TimeCode::subtract(const TimeCode &other)
     return subtract(delta);
 }
 
-bool TimeCode::addFields(qint64 rate, qint64 hours, qint64 minutes, qint64 seconds,
-                         qint64 frames, bool negative)
+bool TimeCode::addFields(qint64 rate, qint64 hours, qint64 minutes, qint64 seconds, qint64 frames,
+                         bool negative)
 {
     TimeCode other;
     if (!other.setFields(rate, hours, minutes, seconds, frames, negative))
@@ -376,8 +387,8 @@ TimeCodeFields TimeCode::fields(qint64 rate) const
     return f;
 }
 
-bool TimeCode::setFields(qint64 rate, qint64 hours, qint64 minutes, qint64 seconds,
-                         qint64 frames, bool negative)
+bool TimeCode::setFields(qint64 rate, qint64 hours, qint64 minutes, qint64 seconds, qint64 frames,
+                         bool negative)
 {
     const qint64 max = fpsMaxFrame(rate);
     if (frames > max) {
@@ -413,8 +424,7 @@ qint64 TimeCode::getFrames(qint64 rate) const
     return m_time < 0 ? -frames : frames;
 }
 
-QString TimeCode::toString(qint64 rate, bool includeSource, bool omitFrames,
-                           QChar separator) const
+QString TimeCode::toString(qint64 rate, bool includeSource, bool omitFrames, QChar separator) const
 {
     qint64 h = 0, m = 0, s = 0, f = 0;
     bool negative = false;
@@ -457,19 +467,32 @@ TimeCode TimeCode::cloneAtRate(qint64 rate) const
 QString TimeCode::frameRateAsString(qint64 rate)
 {
     switch (rate) {
-    case 0: return u"undefined"_s;
-    case 24: return u"24 fps"_s;
-    case 25: return u"25 fps"_s;
-    case 29: return u"29.97 fps NDF"_s;
-    case -29: return u"29.97 fps DF"_s;
-    case 30: return u"30 fps"_s;
-    case 48: return u"48 fps"_s;
-    case 50: return u"50 fps"_s;
-    case 60: return u"60 fps"_s;
-    case 1000: return u"Milliseconds"_s;
-    case 2398: return u"23.98 fps"_s;
-    case 5994: return u"59.94 fps"_s;
-    default: return u"unknown"_s;
+    case 0:
+        return u"undefined"_s;
+    case 24:
+        return u"24 fps"_s;
+    case 25:
+        return u"25 fps"_s;
+    case 29:
+        return u"29.97 fps NDF"_s;
+    case -29:
+        return u"29.97 fps DF"_s;
+    case 30:
+        return u"30 fps"_s;
+    case 48:
+        return u"48 fps"_s;
+    case 50:
+        return u"50 fps"_s;
+    case 60:
+        return u"60 fps"_s;
+    case 1000:
+        return u"Milliseconds"_s;
+    case 2398:
+        return u"23.98 fps"_s;
+    case 5994:
+        return u"59.94 fps"_s;
+    default:
+        return u"unknown"_s;
     }
 }
 
@@ -520,9 +543,12 @@ qint64 TimeCode::AVTimeCodeFrameRate(const AVTimeCodeMBS *record)
     case 25:
     case 48:
     case 50:
-    case 60: return record->frameQuanta;
-    case 30: return (record->tcFlag & AVTimeCodeMBS::DropFrameFlag) ? Rate2997Drop : Rate2997;
-    default: return Rate30;
+    case 60:
+        return record->frameQuanta;
+    case 30:
+        return (record->tcFlag & AVTimeCodeMBS::DropFrameFlag) ? Rate2997Drop : Rate2997;
+    default:
+        return Rate30;
     }
 }
 
@@ -538,9 +564,8 @@ const QRegularExpression &TimeCode::parseExpression()
     return expression;
 }
 
-bool TimeCode::parseTimeCodeString(QStringView text, QString &source, bool &negative,
-                                   qint64 &hours, qint64 &minutes, qint64 &seconds,
-                                   qint64 &frames)
+bool TimeCode::parseTimeCodeString(QStringView text, QString &source, bool &negative, qint64 &hours,
+                                   qint64 &minutes, qint64 &seconds, qint64 &frames)
 {
     ParsedTimeCode parsed;
     if (!parseTimeCodeString(text, parsed))
@@ -614,9 +639,8 @@ QString TimeCode::smpteToDottedTime(QStringView text)
 
 QString TimeCode::convertWhitespace(QStringView text)
 {
-    const auto isBlank = [](QChar c) {
-        return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-    };
+    const auto isBlank
+        = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
     QString result = text.toString();
     if (std::none_of(text.begin(), text.end(), isBlank))
         return result; // no detach: an empty source costs no allocation

@@ -28,14 +28,14 @@ struct TimeCodeFields
 /// A time code found in a text by TimeCode::parseTimeCodeString.
 struct ParsedTimeCode
 {
-    QString source;          ///< the word in front of the time, empty when none
+    QString source; ///< the word in front of the time, empty when none
     bool negative = false;
     qint64 hours = 0;
     qint64 minutes = 0;
     qint64 seconds = 0;
     qint64 frames = 0;
-    qsizetype start = -1;    ///< where the match begins in the searched text (UTF-16 units)
-    qsizetype length = 0;    ///< length of the whole match, source included
+    qsizetype start = -1; ///< where the match begins in the searched text (UTF-16 units)
+    qsizetype length = 0; ///< length of the whole match, source included
 };
 
 /// An exact time: a signed tick count over a tick base (ticks per second), with an optional
@@ -65,7 +65,7 @@ public:
     static constexpr qint64 Rate23976 = 2398;
     static constexpr qint64 Rate5994 = 5994;
 
-    static constexpr qint64 DefaultBase = 600; ///< base of a new value and of unreadable text
+    static constexpr qint64 DefaultBase = 600;  ///< base of a new value and of unreadable text
     static constexpr qint64 SecondsBase = 6000; ///< base of a value set from seconds
 
     /// 0 ticks at base 600, no source.
@@ -174,17 +174,18 @@ public:
     /// The shared, compiled time-code expression
     /// "((\w+)\s+)?([-])?((\d+):)?(\d+):(\d+)([;\.](\d+))?" (created once, thread-safe).
     static const QRegularExpression &parseExpression();
-    /// Finds the first time code in the text. False, with the outputs untouched, when there is
-    /// none or when a number does not fit 64 bits.
+    /// Finds the first time code in the text, as parseExpression() would match it (through
+    /// TimeCodeScanner: no allocation, no shared match state). False, with the outputs
+    /// untouched, when there is none or when a number does not fit 64 bits.
     static bool parseTimeCodeString(QStringView text, QString &source, bool &negative,
                                     qint64 &hours, qint64 &minutes, qint64 &seconds,
                                     qint64 &frames);
     /// As above, also giving where the match lies in the text.
     static bool parseTimeCodeString(QStringView text, ParsedTimeCode &parsed);
     /// Text of the given fields: see toString.
-    static QString formatTimeCode(QStringView source, bool negative, qint64 hours,
-                                  qint64 minutes, qint64 seconds, qint64 frames, qint64 rate,
-                                  QChar separator, bool omitFrames);
+    static QString formatTimeCode(QStringView source, bool negative, qint64 hours, qint64 minutes,
+                                  qint64 seconds, qint64 frames, qint64 rate, QChar separator,
+                                  bool omitFrames);
     /// SMPTE "a:b:c:d" or "a;b;c;d" to "a:b:c.d"; other texts only get ";" turned into ":".
     static QString smpteToDottedTime(QStringView text);
     /// Blank, tab, line feed and carriage return become "_".

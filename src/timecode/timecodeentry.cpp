@@ -36,8 +36,8 @@ bool TimeCodeEntry::Convert(QStringView text)
     tokenize(body);
     if (hasIllegalTokens())
         return false;
-    const std::optional<TimeCode> t = includesNamedFields() ? ConvertNamedFields()
-                                                            : ConvertDelimitedFields();
+    const std::optional<TimeCode> t
+        = includesNamedFields() ? ConvertNamedFields() : ConvertDelimitedFields();
     if (!t)
         return false;
     if (sign == u'+')
@@ -73,7 +73,9 @@ void TimeCodeEntry::tokenize(QStringView text)
             }
             previousDigit = true;
             break;
-        case Space: previousDigit = false; break;
+        case Space:
+            previousDigit = false;
+            break;
         default:
             m_tokenStrings.append(QString(c));
             m_tokenTypes.append(cls);
@@ -103,15 +105,19 @@ TimeCodeEntry::CharClass TimeCodeEntry::getCharClass(QChar c)
     case u's':
     case u'S':
     case u'f':
-    case u'F': return Unit;
+    case u'F':
+        return Unit;
     case u'+':
     case u'.':
     case u',':
     case u':':
     case u';':
-    case u'&': return Delimiter;
-    case u' ': return Space;
-    default: return Illegal;
+    case u'&':
+        return Delimiter;
+    case u' ':
+        return Space;
+    default:
+        return Illegal;
     }
 }
 
@@ -136,10 +142,18 @@ std::optional<TimeCode> TimeCodeEntry::ConvertNamedFields() const
         if (!value)
             return std::nullopt;
         switch (m_tokenStrings[i].front().toLower().unicode()) {
-        case u'h': fields[0] = *value; break;
-        case u'm': fields[1] = *value; break;
-        case u's': fields[2] = *value; break;
-        default: fields[3] = *value; break;
+        case u'h':
+            fields[0] = *value;
+            break;
+        case u'm':
+            fields[1] = *value;
+            break;
+        case u's':
+            fields[2] = *value;
+            break;
+        default:
+            fields[3] = *value;
+            break;
         }
         found = true;
     }

@@ -57,20 +57,32 @@ void applyTemplateTo(Buffer &out, QStringView templ, QStringView source, bool ne
             directive = true;
             break;
         case u'h':
-        case u'H': appendNumber(out, hours, width); break;
+        case u'H':
+            appendNumber(out, hours, width);
+            break;
         case u'm':
-        case u'M': appendNumber(out, minutes, width); break;
+        case u'M':
+            appendNumber(out, minutes, width);
+            break;
         case u's':
-        case u'S': appendNumber(out, seconds, width); break;
+        case u'S':
+            appendNumber(out, seconds, width);
+            break;
         case u'f':
-        case u'F': appendNumber(out, frames, width); break;
+        case u'F':
+            appendNumber(out, frames, width);
+            break;
         case u'p':
-        case u'P': appendText(out, source); break;
+        case u'P':
+            appendText(out, source);
+            break;
         case u'-':
             if (negative)
                 out.append(u'-');
             break;
-        default: out.append(c.unicode()); break;
+        default:
+            out.append(c.unicode());
+            break;
         }
     }
 }
@@ -85,8 +97,7 @@ QString toQString(const Buffer &buffer)
 TimeCodeFormatter::TimeCodeFormatter(qint64 rate, bool omitFrames)
     : mOmitFrames(omitFrames)
     , mRate(rate)
-{
-}
+{}
 
 void TimeCodeFormatter::defaultTemplate(bool includeSourceName)
 {

@@ -48,8 +48,8 @@ public:
     QString wrapper() const { return mWrapper; }
 
     /// Applies a template to given fields; the worker behind format_raw.
-    static QString applyTemplate(QStringView templ, QStringView source, bool negative,
-                                 qint64 hours, qint64 minutes, qint64 seconds, qint64 frames);
+    static QString applyTemplate(QStringView templ, QStringView source, bool negative, qint64 hours,
+                                 qint64 minutes, qint64 seconds, qint64 frames);
     /// The wrapper with its first x (either case) replaced by text; unchanged without an x.
     static QString wrap(QStringView wrapper, QStringView text);
 

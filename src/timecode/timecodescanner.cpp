@@ -23,7 +23,10 @@ bool isSpace(char16_t c)
 class Scan
 {
 public:
-    explicit Scan(QStringView text) : m_text(text.utf16()), m_size(text.size()) {}
+    explicit Scan(QStringView text)
+        : m_text(text.utf16())
+        , m_size(text.size())
+    {}
 
     TimeCodeScanner::Match find(qsizetype from)
     {
@@ -82,8 +85,8 @@ private:
         if (!isDigit(at(q)))
             return false;
         // Inside one digit run the outcome depends only on where the run ends.
-        const qsizetype firstEnd = q < m_digitEnd && q >= m_digitStart ? m_digitEnd
-                                                                       : runEnd(q, isDigit);
+        const qsizetype firstEnd
+            = q < m_digitEnd && q >= m_digitStart ? m_digitEnd : runEnd(q, isDigit);
         m_digitStart = q;
         m_digitEnd = firstEnd;
         if (at(firstEnd) != u':')

@@ -24,12 +24,12 @@ public:
         bool found = false;
         qsizetype start = -1; ///< whole match, source word included
         qsizetype end = -1;
-        Span source;  ///< empty span when there is no source word
+        Span source; ///< empty span when there is no source word
         bool negative = false;
-        Span hours;   ///< empty span when only minutes and seconds were given
+        Span hours; ///< empty span when only minutes and seconds were given
         Span minutes;
         Span seconds;
-        Span frames;  ///< empty span when there are no frames
+        Span frames; ///< empty span when there are no frames
     };
 
     static Match find(QStringView text, qsizetype from = 0);

@@ -10,8 +10,7 @@ namespace Qix {
 VideoAspectRatio::VideoAspectRatio(const QString &name, double ratio)
     : name(name)
     , ratio(ratio)
-{
-}
+{}
 
 const QList<const VideoAspectRatio *> &VideoAspectRatio::all()
 {

@@ -82,7 +82,9 @@ struct RateRow
     double nominal;
 };
 
-class FrameRateTable : public testing::TestWithParam<RateRow> {};
+class FrameRateTable : public testing::TestWithParam<RateRow>
+{
+};
 
 TEST_P(FrameRateTable, gives_every_per_rate_value)
 {
@@ -124,7 +126,9 @@ struct FieldsCase
     TimeCodeFields fields;
 };
 
-class TimeToFields : public testing::TestWithParam<FieldsCase> {};
+class TimeToFields : public testing::TestWithParam<FieldsCase>
+{
+};
 
 TEST_P(TimeToFields, splits_at_the_nearest_frame)
 {
@@ -150,13 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"df_last_frame_of_minute_9", TimeCode(1798100, 2997), -29, hmsf(0, 9, 59, 29)},
         FieldsCase{"df_minute_10_keeps_00", TimeCode(1798200, 2997), -29, hmsf(0, 10, 0, 0)},
         FieldsCase{"df_minute_10_keeps_01", TimeCode(1798300, 2997), -29, hmsf(0, 10, 0, 1)},
-        FieldsCase{"df_first_frame_of_minute_11", TimeCode(1978200, 2997), -29,
-                   hmsf(0, 11, 0, 2)},
+        FieldsCase{"df_first_frame_of_minute_11", TimeCode(1978200, 2997), -29, hmsf(0, 11, 0, 2)},
         FieldsCase{"df_one_hour", TimeCode(10789200, 2997), -29, hmsf(1, 0, 0, 0)},
         FieldsCase{"df_end_of_hour_23", TimeCode(258940700, 2997), -29, hmsf(23, 59, 59, 29)},
         FieldsCase{"df_24_hours", TimeCode(258940800, 2997), -29, hmsf(24, 0, 0, 0)},
-        FieldsCase{"df_negative_minute_1", TimeCode(-180000, 2997), -29,
-                   hmsf(0, 1, 0, 2, true)}),
+        FieldsCase{"df_negative_minute_1", TimeCode(-180000, 2997), -29, hmsf(0, 1, 0, 2, true)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct SetFieldsCase
@@ -168,7 +170,9 @@ struct SetFieldsCase
     qint64 base;
 };
 
-class FieldsToTime : public testing::TestWithParam<SetFieldsCase> {};
+class FieldsToTime : public testing::TestWithParam<SetFieldsCase>
+{
+};
 
 TEST_P(FieldsToTime, gives_ticks_at_the_frame_base)
 {

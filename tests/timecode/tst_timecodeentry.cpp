@@ -33,7 +33,9 @@ struct EntryCase
     QString framesOmitted;
 };
 
-class TypedEntry : public testing::TestWithParam<EntryCase> {};
+class TypedEntry : public testing::TestWithParam<EntryCase>
+{
+};
 
 TEST_P(TypedEntry, reads_the_text_with_and_without_frames)
 {
@@ -65,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{u"099"_s, u"00:00:03.09"_s, u"00:01:39.00"_s},
                     EntryCase{u"190."_s, u"00:02:30.00"_s, u"02:30:00.00"_s},
                     EntryCase{u"1+2"_s, u"00:00:01.02"_s, u"00:01:02.00"_s},
-                    EntryCase{u"1-2"_s, kFails, kFails},
-                    EntryCase{u"fred"_s, kFails, kFails},
+                    EntryCase{u"1-2"_s, kFails, kFails}, EntryCase{u"fred"_s, kFails, kFails},
                     EntryCase{u"[00:01:02.03]"_s, u"00:01:02.03"_s, u"00:01:02.00"_s},
                     EntryCase{u"[01:02.03]"_s, u"00:01:02.03"_s, u"01:02:03.00"_s},
                     EntryCase{u"[01:02:03.04]"_s, u"01:02:03.04"_s, u"01:02:03.00"_s},
@@ -82,12 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                     EntryCase{u"x5"_s, u"00:00:00.05"_s, u"00:00:05.00"_s},
                     EntryCase{u"1 2"_s, u"00:00:01.02"_s, u"00:01:02.00"_s},
                     EntryCase{u"1 : 2"_s, u"00:00:01.02"_s, u"00:01:02.00"_s},
-                    EntryCase{u"h m"_s, kFails, kFails},
-                    EntryCase{u""_s, kFails, kFails},
-                    EntryCase{u"   "_s, kFails, kFails},
-                    EntryCase{u"+"_s, kFails, kFails},
-                    EntryCase{u"-"_s, kFails, kFails},
-                    EntryCase{u"1\t2"_s, kFails, kFails}));
+                    EntryCase{u"h m"_s, kFails, kFails}, EntryCase{u""_s, kFails, kFails},
+                    EntryCase{u"   "_s, kFails, kFails}, EntryCase{u"+"_s, kFails, kFails},
+                    EntryCase{u"-"_s, kFails, kFails}, EntryCase{u"1\t2"_s, kFails, kFails}));
 
 struct RelativeCase
 {
@@ -97,7 +95,9 @@ struct RelativeCase
     QString framesOmitted;
 };
 
-class RelativeEntry : public testing::TestWithParam<RelativeCase> {};
+class RelativeEntry : public testing::TestWithParam<RelativeCase>
+{
+};
 
 TEST_P(RelativeEntry, moves_the_time_the_entry_holds)
 {
@@ -117,14 +117,13 @@ TEST_P(RelativeEntry, moves_the_time_the_entry_holds)
 
 INSTANTIATE_TEST_SUITE_P(
     TimeCodeEntry, RelativeEntry,
-    testing::Values(
-        RelativeCase{u"00:01:00.00"_s, u"+1..."_s, u"01:01:00.00"_s, u"01:01:00.00"_s},
-        RelativeCase{u"01:00:00.00"_s, u"+1."_s, u"01:00:01.00"_s, u"01:01:00.00"_s},
-        RelativeCase{u"01:01:00.00"_s, u"-15"_s, u"01:00:59.15"_s, u"01:00:45.00"_s},
-        RelativeCase{u"01:00:00.00"_s, u"-15"_s, u"00:59:59.15"_s, u"00:59:45.00"_s},
-        RelativeCase{u"01:30:15.00"_s, u"+5m"_s, u"01:35:15.00"_s, u"01:35:15.00"_s},
-        RelativeCase{u"00:00:00.00"_s, u"-5s"_s, u"-00:00:05.00"_s, u"-00:00:05.00"_s},
-        RelativeCase{u"00:00:10.00"_s, u"h+5"_s, u"00:00:10.05"_s, u"00:00:15.00"_s}));
+    testing::Values(RelativeCase{u"00:01:00.00"_s, u"+1..."_s, u"01:01:00.00"_s, u"01:01:00.00"_s},
+                    RelativeCase{u"01:00:00.00"_s, u"+1."_s, u"01:00:01.00"_s, u"01:01:00.00"_s},
+                    RelativeCase{u"01:01:00.00"_s, u"-15"_s, u"01:00:59.15"_s, u"01:00:45.00"_s},
+                    RelativeCase{u"01:00:00.00"_s, u"-15"_s, u"00:59:59.15"_s, u"00:59:45.00"_s},
+                    RelativeCase{u"01:30:15.00"_s, u"+5m"_s, u"01:35:15.00"_s, u"01:35:15.00"_s},
+                    RelativeCase{u"00:00:00.00"_s, u"-5s"_s, u"-00:00:05.00"_s, u"-00:00:05.00"_s},
+                    RelativeCase{u"00:00:10.00"_s, u"h+5"_s, u"00:00:10.05"_s, u"00:00:15.00"_s}));
 
 TEST(TimeCodeEntry, validate_leaves_the_time_alone_whatever_the_answer)
 {

@@ -179,8 +179,8 @@ TEST_F(TimeCodeFieldTest, contextual_menu_follows_selection_and_clipboard)
     QStringList captions;
     for (QAction *a : actions)
         captions << (a->isSeparator() ? u"-"_s : a->text());
-    EXPECT_EQ(captions, (QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Delete"_s, u"-"_s,
-                                     u"Select All"_s}));
+    EXPECT_EQ(captions,
+              (QStringList{u"Cut"_s, u"Copy"_s, u"Paste"_s, u"Delete"_s, u"-"_s, u"Select All"_s}));
     EXPECT_FALSE(actions[0]->isEnabled());
     EXPECT_FALSE(actions[1]->isEnabled());
     EXPECT_FALSE(actions[3]->isEnabled());

@@ -28,7 +28,9 @@ TimeCodeFormatter standard(qint64 rate, bool omitFrames = false, bool withSource
 
 } // namespace
 
-class DefaultTemplateAtRate : public testing::TestWithParam<qint64> {};
+class DefaultTemplateAtRate : public testing::TestWithParam<qint64>
+{
+};
 
 TEST_P(DefaultTemplateAtRate, prints_like_the_time_code_itself)
 {
@@ -81,7 +83,9 @@ struct TemplateCase
     QString expected;
 };
 
-class TemplateDirectives : public testing::TestWithParam<TemplateCase> {};
+class TemplateDirectives : public testing::TestWithParam<TemplateCase>
+{
+};
 
 TEST_P(TemplateDirectives, apply_to_the_fields)
 {
@@ -134,8 +138,8 @@ TEST(TimeCodeFormatter, clone_is_independent_and_rate_changes_keep_templates)
 
 TEST(TimeCodeFormatter, prints_what_the_text_parser_read)
 {
-    for (const auto &[text, rate] : {std::pair{u"01:23:45.15"_s, qint64(29)},
-                                     std::pair{u"02:10:33;24"_s, qint64(-29)}}) {
+    for (const auto &[text, rate] :
+         {std::pair{u"01:23:45.15"_s, qint64(29)}, std::pair{u"02:10:33;24"_s, qint64(-29)}}) {
         TimeCode tc;
         tc.setTime(text, rate);
         EXPECT_EQ(standard(rate).format(tc), text);

@@ -55,7 +55,9 @@ struct ExampleCase
     QString firstRow;
 };
 
-class TimeFormatExamples : public testing::TestWithParam<ExampleCase> {};
+class TimeFormatExamples : public testing::TestWithParam<ExampleCase>
+{
+};
 
 TEST_P(TimeFormatExamples, follow_rate_frames_and_source)
 {

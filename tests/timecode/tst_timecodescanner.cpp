@@ -27,10 +27,10 @@ struct Groups
 
 void PrintTo(const Groups &g, std::ostream *os)
 {
-    *os << (g.found ? "match@" : "none") << g.start << '+' << g.length << " src="
-        << g.source.toStdString() << " sign=" << g.sign.toStdString() << ' '
-        << g.hours.toStdString() << '|' << g.minutes.toStdString() << '|'
-        << g.seconds.toStdString() << '|' << g.frames.toStdString();
+    *os << (g.found ? "match@" : "none") << g.start << '+' << g.length
+        << " src=" << g.source.toStdString() << " sign=" << g.sign.toStdString() << ' '
+        << g.hours.toStdString() << '|' << g.minutes.toStdString() << '|' << g.seconds.toStdString()
+        << '|' << g.frames.toStdString();
 }
 
 Groups byExpression(const QString &text, qsizetype from)
@@ -76,14 +76,38 @@ Groups byScanner(const QString &text, qsizetype from)
 
 TEST(TimeCodeScanner, agrees_with_the_expression_on_chosen_texts)
 {
-    const QString texts[] = {
-        u""_s, u"01:02"_s, u"1:2:3:4"_s, u"1:2:"_s, u"1:2:x"_s, u"1::2"_s, u"a 1:2"_s,
-        u"ab  \t-01:02:03;04"_s, u"a -b 1:2"_s, u"a 5 01:02:03"_s, u"12 01:02"_s,
-        u"Cam A 01:02:03;04"_s, u"[01:02:03.04]"_s, u"x-1:2.3"_s, u"--1:2"_s, u"-:1:2"_s,
-        u"1:2;"_s, u"1:2.x"_s, u"1:2..3"_s, u"_a_ 9:9"_s, u"caf\u00e9 1:2"_s,
-        u"\u00e9t\u00e9 1:2"_s, u"r\u00a01:2"_s, u"r\v1:2"_s, u"r\f\r\n1:02:03"_s,
-        u"1111111111111111111111111111111111111:2"_s, u"w\U0001F600 1:2"_s, u"a\u0660:1:2"_s,
-        u"no time at all"_s, u"3:"_s, u"a b c"_s, u"00:00:00:00;00"_s};
+    const QString texts[] = {u""_s,
+                             u"01:02"_s,
+                             u"1:2:3:4"_s,
+                             u"1:2:"_s,
+                             u"1:2:x"_s,
+                             u"1::2"_s,
+                             u"a 1:2"_s,
+                             u"ab  \t-01:02:03;04"_s,
+                             u"a -b 1:2"_s,
+                             u"a 5 01:02:03"_s,
+                             u"12 01:02"_s,
+                             u"Cam A 01:02:03;04"_s,
+                             u"[01:02:03.04]"_s,
+                             u"x-1:2.3"_s,
+                             u"--1:2"_s,
+                             u"-:1:2"_s,
+                             u"1:2;"_s,
+                             u"1:2.x"_s,
+                             u"1:2..3"_s,
+                             u"_a_ 9:9"_s,
+                             u"caf\u00e9 1:2"_s,
+                             u"\u00e9t\u00e9 1:2"_s,
+                             u"r\u00a01:2"_s,
+                             u"r\v1:2"_s,
+                             u"r\f\r\n1:02:03"_s,
+                             u"1111111111111111111111111111111111111:2"_s,
+                             u"w\U0001F600 1:2"_s,
+                             u"a\u0660:1:2"_s,
+                             u"no time at all"_s,
+                             u"3:"_s,
+                             u"a b c"_s,
+                             u"00:00:00:00;00"_s};
     for (const QString &text : texts)
         EXPECT_EQ(byScanner(text, 0), byExpression(text, 0)) << text.toStdString();
 }

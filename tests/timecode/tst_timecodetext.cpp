@@ -34,7 +34,9 @@ struct ParseCase
     QString source;
 };
 
-class ParseText : public testing::TestWithParam<ParseCase> {};
+class ParseText : public testing::TestWithParam<ParseCase>
+{
+};
 
 TEST_P(ParseText, sets_ticks_at_the_frame_base_and_the_source)
 {
@@ -57,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"minutes_and_seconds", u"12:34"_s, 30, 754 * 30, 30, {}},
         ParseCase{"colon_is_no_frame_separator", u"1:2:3:4"_s, 30, 3723 * 30, 30, {}},
         ParseCase{"source_and_sign", u"cam1 -00:00:05.10"_s, 30, -160, 30, u"cam1"_s},
-        ParseCase{"last_word_is_the_source", u"Cam A 01:02:03;04"_s, 30, 3723 * 30 + 4, 30,
-                  u"A"_s},
+        ParseCase{"last_word_is_the_source", u"Cam A 01:02:03;04"_s, 30, 3723 * 30 + 4, 30, u"A"_s},
         ParseCase{"inside_brackets", u"[01:02:03.04]"_s, 30, 3723 * 30 + 4, 30, {}},
         ParseCase{"word_before_time", u"at 01:02"_s, 30, 62 * 30, 30, u"at"_s},
         ParseCase{"frames_as_written_in_ms", u"00:00:01.5"_s, 1000, 1005, 1000, {}},
@@ -74,14 +75,17 @@ struct SecondsCase
     double seconds;
 };
 
-class ParseSeconds : public testing::TestWithParam<SecondsCase> {};
+class ParseSeconds : public testing::TestWithParam<SecondsCase>
+{
+};
 
 // Both directions of the worked examples: the text lies within one frame of the seconds, and
 // the seconds print as the text.
 TEST_P(ParseSeconds, text_and_seconds_agree_within_a_frame)
 {
     const SecondsCase &c = GetParam();
-    EXPECT_NEAR(parsed(c.text, c.rate).getSeconds(), c.seconds, TimeCode::fpsErrorTolerance(c.rate));
+    EXPECT_NEAR(parsed(c.text, c.rate).getSeconds(), c.seconds,
+                TimeCode::fpsErrorTolerance(c.rate));
     EXPECT_EQ(TimeCode::fromSeconds(c.seconds).toString(c.rate), c.text);
 }
 
@@ -102,9 +106,9 @@ TEST(ParseText, unreadable_text_gives_zero_at_600_and_keeps_the_source)
 {
     const QString huge = u"1"_s.repeated(40);
     for (const QString &text :
-         {u""_s, u"no time here"_s, u"12"_s, u"12:"_s, u":30"_s, huge + u":00"_s,
-          u"00:"_s + huge, u"00:00.00"_s.replace(u"00."_s, u"00."_s + huge),
-          huge + u":00:00;00"_s, u"99999999999999999999:00:00.00"_s}) {
+         {u""_s, u"no time here"_s, u"12"_s, u"12:"_s, u":30"_s, huge + u":00"_s, u"00:"_s + huge,
+          u"00:00.00"_s.replace(u"00."_s, u"00."_s + huge), huge + u":00:00;00"_s,
+          u"99999999999999999999:00:00.00"_s}) {
         TimeCode tc(5, 30);
         tc.setSource(u"keep"_s);
         EXPECT_FALSE(tc.setTime(text, -29)) << text.toStdString();
@@ -182,7 +186,9 @@ struct PrintRow
     std::vector<QString> texts;
 };
 
-class PrintRoundTrip : public testing::TestWithParam<PrintRow> {};
+class PrintRoundTrip : public testing::TestWithParam<PrintRow>
+{
+};
 
 TEST_P(PrintRoundTrip, prints_the_worked_texts_and_parses_back_within_a_frame)
 {
@@ -199,27 +205,26 @@ TEST_P(PrintRoundTrip, prints_the_worked_texts_and_parses_back_within_a_frame)
 
 INSTANTIATE_TEST_SUITE_P(
     TimeCode, PrintRoundTrip,
-    testing::Values(PrintRow{30,
-                             {u"00:00:00.00"_s, u"00:09:57.00"_s, u"-00:09:57.00"_s,
-                              u"01:00:00.00"_s, u"01:43:26.15"_s, u"00:00:41.13"_s,
-                              u"02:11:08.25"_s}},
-                    PrintRow{2398,
-                             {u"00:00:00.00"_s, u"00:09:56.10"_s, u"-00:09:56.10"_s,
-                              u"00:59:56.10"_s, u"01:43:20.07"_s, u"00:00:41.09"_s,
-                              u"02:11:00.23"_s}},
-                    PrintRow{-29,
-                             {u"00:00:00;00"_s, u"00:09:57;00"_s, u"-00:09:57;00"_s,
-                              u"01:00:00;00"_s, u"01:43:26;15"_s, u"00:00:41;12"_s,
-                              u"02:11:08;25"_s}},
-                    PrintRow{1000,
-                             {u"00:00:00.000"_s, u"00:09:57.000"_s, u"-00:09:57.000"_s,
-                              u"01:00:00.000"_s, u"01:43:26.500"_s, u"00:00:41.425"_s,
-                              u"02:11:08.833"_s}}),
+    testing::Values(
+        PrintRow{30,
+                 {u"00:00:00.00"_s, u"00:09:57.00"_s, u"-00:09:57.00"_s, u"01:00:00.00"_s,
+                  u"01:43:26.15"_s, u"00:00:41.13"_s, u"02:11:08.25"_s}},
+        PrintRow{2398,
+                 {u"00:00:00.00"_s, u"00:09:56.10"_s, u"-00:09:56.10"_s, u"00:59:56.10"_s,
+                  u"01:43:20.07"_s, u"00:00:41.09"_s, u"02:11:00.23"_s}},
+        PrintRow{-29,
+                 {u"00:00:00;00"_s, u"00:09:57;00"_s, u"-00:09:57;00"_s, u"01:00:00;00"_s,
+                  u"01:43:26;15"_s, u"00:00:41;12"_s, u"02:11:08;25"_s}},
+        PrintRow{1000,
+                 {u"00:00:00.000"_s, u"00:09:57.000"_s, u"-00:09:57.000"_s, u"01:00:00.000"_s,
+                  u"01:43:26.500"_s, u"00:00:41.425"_s, u"02:11:08.833"_s}}),
     [](const auto &info) {
         return (info.param.rate < 0 ? "minus" : "") + std::to_string(std::abs(info.param.rate));
     });
 
-class RoundTripAtRate : public testing::TestWithParam<qint64> {};
+class RoundTripAtRate : public testing::TestWithParam<qint64>
+{
+};
 
 TEST_P(RoundTripAtRate, every_suite_time_parses_back_within_a_frame)
 {
@@ -242,7 +247,9 @@ struct StringCase
     qint64 rate;
 };
 
-class TextRoundTrip : public testing::TestWithParam<StringCase> {};
+class TextRoundTrip : public testing::TestWithParam<StringCase>
+{
+};
 
 TEST_P(TextRoundTrip, text_prints_back_unchanged)
 {
@@ -250,16 +257,13 @@ TEST_P(TextRoundTrip, text_prints_back_unchanged)
     EXPECT_EQ(parsed(c.text, c.rate).toString(c.rate), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeCode, TextRoundTrip,
-                         testing::Values(StringCase{u"08:39:21;02"_s, -29},
-                                         StringCase{u"00:01:00;02"_s, -29},
-                                         StringCase{u"00:10:00;00"_s, -29},
-                                         StringCase{u"23:59:59;29"_s, -29},
-                                         StringCase{u"-00:09:59;29"_s, -29},
-                                         StringCase{u"01:23:45.15"_s, 29},
-                                         StringCase{u"00:00:41.425"_s, 1000},
-                                         StringCase{u"12:34:56.59"_s, 5994},
-                                         StringCase{u"12:34:56.23"_s, 2398}));
+INSTANTIATE_TEST_SUITE_P(
+    TimeCode, TextRoundTrip,
+    testing::Values(StringCase{u"08:39:21;02"_s, -29}, StringCase{u"00:01:00;02"_s, -29},
+                    StringCase{u"00:10:00;00"_s, -29}, StringCase{u"23:59:59;29"_s, -29},
+                    StringCase{u"-00:09:59;29"_s, -29}, StringCase{u"01:23:45.15"_s, 29},
+                    StringCase{u"00:00:41.425"_s, 1000}, StringCase{u"12:34:56.59"_s, 5994},
+                    StringCase{u"12:34:56.23"_s, 2398}));
 
 TEST(PrintText, drop_frame_uses_a_semicolon_and_other_forms)
 {

@@ -13,7 +13,9 @@ struct RatioCase
     const char *name;
 };
 
-class AspectFromDouble : public testing::TestWithParam<RatioCase> {};
+class AspectFromDouble : public testing::TestWithParam<RatioCase>
+{
+};
 
 TEST_P(AspectFromDouble, finds_the_listed_entry_within_a_hundredth)
 {
@@ -23,17 +25,14 @@ TEST_P(AspectFromDouble, finds_the_listed_entry_within_a_hundredth)
     EXPECT_TRUE(VideoAspectRatio::all().contains(&entry));
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeCode, AspectFromDouble,
-                         testing::Values(RatioCase{0, "Use Media Ratio"},
-                                         RatioCase{1.3333, "4:3"}, RatioCase{1.34, "4:3"},
-                                         RatioCase{1.78, "16:9"}, RatioCase{1.77, "16:9"},
-                                         RatioCase{2.35, "2.35:1"}, RatioCase{2.359, "2.35:1"},
-                                         RatioCase{2.36, "2.35:1"},
-                                         RatioCase{2.34, "Use Media Ratio"},
-                                         RatioCase{1.85, "Use Media Ratio"},
-                                         RatioCase{2.4, "Use Media Ratio"},
-                                         RatioCase{0.0099, "Use Media Ratio"},
-                                         RatioCase{0.01, "Use Media Ratio"}));
+INSTANTIATE_TEST_SUITE_P(
+    TimeCode, AspectFromDouble,
+    testing::Values(RatioCase{0, "Use Media Ratio"}, RatioCase{1.3333, "4:3"},
+                    RatioCase{1.34, "4:3"}, RatioCase{1.78, "16:9"}, RatioCase{1.77, "16:9"},
+                    RatioCase{2.35, "2.35:1"}, RatioCase{2.359, "2.35:1"},
+                    RatioCase{2.36, "2.35:1"}, RatioCase{2.34, "Use Media Ratio"},
+                    RatioCase{1.85, "Use Media Ratio"}, RatioCase{2.4, "Use Media Ratio"},
+                    RatioCase{0.0099, "Use Media Ratio"}, RatioCase{0.01, "Use Media Ratio"}));
 
 TEST(VideoAspectRatio, list_is_shared_and_fixed)
 {

@@ -24,8 +24,8 @@ QSize TimeCodeFieldHelp::sizeHint() const
 QIcon TimeCodeFieldHelp::helpIcon() const
 {
     // Same picture for every request: the theme's help icon or the style's.
-    static const QIcon icon = QIcon::fromTheme(u"help-browser"_s,
-                                               style()->standardIcon(QStyle::SP_DialogHelpButton));
+    static const QIcon icon
+        = QIcon::fromTheme(u"help-browser"_s, style()->standardIcon(QStyle::SP_DialogHelpButton));
     return icon;
 }
 
