@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace Qix {
+
+/// The program's own failures (with KeyError, NotImplementedError, TypeError, ValueError).
+/// Thrown inside a folder's code and caught at its public boundary; never through the event loop.
+class QixException : public std::runtime_error
+{
+public:
+    QixException() : std::runtime_error(std::string()) {}
+    explicit QixException(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {}
+
+    const QString &message() const { return m_message; }
+    /// Never set by the program.
+    int errorNumber() const { return 0; }
+
+private:
+    QString m_message;
+};
+
+} // namespace Qix

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "base/applocations.h"
+#include "base/logger.h"
+#include "base/logwindow.h"
+#include "support/printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace Qix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Entries : public LogWindow
+{
+public:
+    void log(const QDateTime &, const QString &level, const QString &category,
+             const QString &message) override
+    {
+        lines << level + u" ["_s + category + u"] "_s + message;
+    }
+    QStringList lines;
+};
+
+void touch(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+class Locations : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Logger::reset();
+        Logger::setLogWindow(&log);
+        // The data root does not exist yet, as on a first launch.
+        AppLocations::setApplicationDataFolder(dir.filePath(u"data"_s));
+        AppLocations::setUserPreferencesFolder(dir.filePath(u"prefs"_s));
+        AppLocations::setResourcesFolder(dir.filePath(u"res"_s));
+        settings = dir.filePath(u"data/QixNoterra"_s);
+    }
+    void TearDown() override
+    {
+        AppLocations::resetRoots();
+        Logger::reset();
+    }
+
+    QTemporaryDir dir;
+    Entries log;
+    QString settings;
+};
+
+struct ChildCase
+{
+    const char *name;
+    std::function<std::optional<QString>()> location;
+    const char *entry;
+};
+
+class SettingsFiles : public Locations, public testing::WithParamInterface<ChildCase> {};
+
+} // namespace
+
+TEST_P(SettingsFiles, lie_in_the_settings_folder_and_are_not_created)
+{
+    const std::optional<QString> path = GetParam().location();
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, settings + u"/"_s + QString::fromLatin1(GetParam().entry));
+    EXPECT_TRUE(QFileInfo(settings).isDir());
+    EXPECT_FALSE(QFileInfo::exists(*path));
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AppLocations, SettingsFiles,
+    testing::Values(ChildCase{"preferences", &AppLocations::preferencesFile, "settings.json"},
+                    ChildCase{"shortcuts", &AppLocations::shortcutsFile, "shortcuts.json"},
+                    ChildCase{"recents", &AppLocations::recentFilesFile, "recents.bin"},
+                    ChildCase{"uistate", &AppLocations::uiStateFile, "uistate.json"},
+                    ChildCase{"library", &AppLocations::libraryDatabaseFile, "Library.db"},
+                    ChildCase{"log", &AppLocations::logFile, "qixnoterra_log.txt"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Locations, folders_are_created_on_first_request)
+{
+    EXPECT_EQ(AppLocations::settingsFolder(), settings);
+    EXPECT_EQ(AppLocations::backupFolder(), std::optional<QString>(settings + u"/Backups"_s));
+    EXPECT_TRUE(QFileInfo(settings + u"/Backups"_s).isDir());
+    EXPECT_EQ(AppLocations::transcriptionModelsFolder(),
+              std::optional<QString>(settings + u"/Models"_s));
+    EXPECT_TRUE(QFileInfo(settings + u"/Models"_s).isDir());
+    // Once there, they are simply returned.
+    EXPECT_EQ(AppLocations::backupFolder(), std::optional<QString>(settings + u"/Backups"_s));
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(Locations, a_file_in_place_of_the_settings_folder_gives_no_children_and_logs_each_call)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"data"_s)));
+    touch(settings);
+
+    EXPECT_EQ(AppLocations::settingsFolder(), settings);
+    EXPECT_FALSE(AppLocations::preferencesFile().has_value());
+    EXPECT_FALSE(AppLocations::backupFolder().has_value());
+    const QString error
+        = u"ERROR [settings] Cannot create QixNoterra settings folder. Using default settings."_s;
+    EXPECT_EQ(log.lines, QStringList(3, error));
+
+    log.lines.clear();
+    EXPECT_FALSE(AppLocations::transcriptionModelsFolder().has_value());
+    EXPECT_EQ(log.lines, (QStringList{error, u"ERROR [settings] Cannot retrieve Models folder"_s}));
+}
+
+TEST_F(Locations, a_file_named_models_is_refused_but_a_file_named_backups_is_returned)
+{
+    ASSERT_TRUE(QDir().mkpath(settings));
+    touch(settings + u"/Models"_s);
+    touch(settings + u"/Backups"_s);
+
+    EXPECT_FALSE(AppLocations::transcriptionModelsFolder().has_value());
+    EXPECT_EQ(log.lines, QStringList{u"ERROR [settings] Cannot retrieve Models folder"_s});
+    EXPECT_EQ(AppLocations::backupFolder(), std::optional<QString>(settings + u"/Backups"_s));
+    EXPECT_EQ(log.lines.size(), 1);
+}
+
+TEST_F(Locations, version2_children_exist_only_with_the_old_folder)
+{
+    const QString old = dir.filePath(u"prefs/QixNoterra"_s);
+    EXPECT_EQ(AppLocations::settingsFolderVersion2(), old);
+    EXPECT_FALSE(AppLocations::preferencesFileVersion2().has_value());
+    EXPECT_FALSE(AppLocations::recentFilesFileVersion2().has_value());
+    EXPECT_FALSE(AppLocations::backupFolderVersion2().has_value());
+    EXPECT_FALSE(QFileInfo::exists(old));
+
+    ASSERT_TRUE(QDir().mkpath(old));
+    EXPECT_EQ(AppLocations::preferencesFileVersion2(),
+              std::optional<QString>(old + u"/QixNoterra Preferences"_s));
+    EXPECT_EQ(AppLocations::recentFilesFileVersion2(),
+              std::optional<QString>(old + u"/QixNoterra Recent Files"_s));
+    EXPECT_EQ(AppLocations::backupFolderVersion2(), std::optional<QString>(old + u"/Backups"_s));
+    EXPECT_FALSE(QFileInfo::exists(old + u"/Backups"_s));
+}
+
+TEST_F(Locations, tools_need_the_resources_folder_but_not_the_tool)
+{
+    EXPECT_FALSE(AppLocations::transcodeTool().has_value());
+    EXPECT_FALSE(AppLocations::whisperTool().has_value());
+
+    const QString res = dir.filePath(u"res"_s);
+    ASSERT_TRUE(QDir().mkpath(res));
+    EXPECT_EQ(AppLocations::transcodeTool(), std::optional<QString>(res + u"/wav-trans.exe"_s));
+    EXPECT_EQ(AppLocations::whisperTool(),
+              std::optional<QString>(res + u"/whisper-cli/Whisper.exe"_s));
+}
+
+TEST(AppLocationsRoots, default_root_is_the_generic_data_location)
+{
+    AppLocations::resetRoots();
+    AppLocations::setApplicationDataFolder(u"/somewhere/else"_s);
+    EXPECT_EQ(AppLocations::applicationDataFolder(), u"/somewhere/else"_s);
+    AppLocations::resetRoots();
+    EXPECT_EQ(AppLocations::applicationDataFolder(),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
