@@ -59,7 +59,9 @@ void CaptionsDOM::tpEnd()
 
 void CaptionsDOM::tpFlushRecord()
 {
-    const QString joined = m_currentTextRuns.join(QString());
+    // A record usually has one run: share it rather than copy it through join().
+    const QString joined = m_currentTextRuns.size() == 1 ? m_currentTextRuns.first()
+                                                         : m_currentTextRuns.join(QString());
     if (!m_currentTimeCode) {
         if (m_records.isEmpty())
             m_prologue = joined;
@@ -94,10 +96,16 @@ void CaptionsDOM::parseOutPoints(const std::optional<TimeCode> &endTime)
             prev.timeOUT = out;
         }
     }
-    for (qsizetype i = count - 1; i >= 1; --i) {
+    // Compacted in one pass: removing one by one would be quadratic with many empty records.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < count; ++i) {
         if (removed.at(i))
-            m_records.removeAt(i);
+            continue;
+        if (kept != i)
+            m_records[kept] = std::move(m_records[i]);
+        ++kept;
     }
+    m_records.resize(kept);
     // Without an end time (no media) the last caption keeps no out point.
     if (!m_records.isEmpty() && !m_records.last().timeOUT && endTime)
         m_records.last().timeOUT = *endTime;

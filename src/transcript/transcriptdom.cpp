@@ -7,9 +7,22 @@ namespace Qix {
 
 TranscriptDOM::TranscriptDOM(qint64 frameRate)
     : m_frameRate(frameRate)
+    , m_store(std::make_unique<QString>())
 {}
 
-void TranscriptDOM::tpTextRun(const QString &text)
+TranscriptDOM::TranscriptDOM(qint64 frameRate, const QString &scanned)
+    : m_frameRate(frameRate)
+    , m_store(std::make_unique<QString>(scanned))
+{}
+
+QString &TranscriptDOM::store()
+{
+    if (!m_store) // moved from, then fed again
+        m_store = std::make_unique<QString>();
+    return *m_store;
+}
+
+void TranscriptDOM::tpTextRun(QStringView text)
 {
     if (m_spans.empty())
         m_prologue += text;
@@ -17,9 +30,24 @@ void TranscriptDOM::tpTextRun(const QString &text)
         m_spans.back().addContent(text);
 }
 
-void TranscriptDOM::tpTimeCode(const QString &text, qsizetype offset)
+void TranscriptDOM::tpTimeCode(QStringView text, qsizetype offset)
 {
-    m_spans.emplace_back(m_frameRate).addTime(text, offset);
+    m_spans.push_back(TranscriptTimeSpan(m_frameRate, &store()));
+    m_spans.back().addTime(text, offset);
+}
+
+void TranscriptDOM::addStoredRun(qsizetype start, qsizetype length)
+{
+    if (m_spans.empty())
+        m_prologue += QStringView(store()).sliced(start, length);
+    else
+        m_spans.back().addStoredContent(start, length);
+}
+
+void TranscriptDOM::addStoredCode(qsizetype start, qsizetype length, qsizetype offset)
+{
+    m_spans.push_back(TranscriptTimeSpan(m_frameRate, &store()));
+    m_spans.back().setStoredTime(start, length, offset);
 }
 
 const QList<const TranscriptTimeSpan *> &TranscriptDOM::spansByTime() const

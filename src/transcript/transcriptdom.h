@@ -6,17 +6,21 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 
 namespace Qix {
 
 class TimeCode;
+class TranscriptParser;
 
 /// The time-span view of one transcript snapshot: the prologue (text before the first time
 /// code) and one span per time code in text order. Filled once by TranscriptParser::parseDOM,
 /// then only read. Positions are UTF-16 code units from the start of the whole text.
 ///
-/// Lookups return null when nothing matches. Returned pointers stay valid as long as the DOM
-/// lives (spans never move). Built on one thread, then read by one thread at a time.
+/// The DOM keeps a (shared, copy-on-write) copy of the scanned text, and its spans' texts are
+/// views into it. Lookups return null when nothing matches. Returned pointers stay valid as
+/// long as the DOM lives, also across a move (spans never move). Built on one thread, then
+/// read by one thread at a time.
 class TranscriptDOM
 {
 public:
@@ -30,9 +34,9 @@ public:
     // --- building, in text order -----------------------------------------------------------
 
     /// Text between time codes: to the prologue before the first code, else to the last span.
-    void tpTextRun(const QString &text);
+    void tpTextRun(QStringView text);
     /// A time code's literal text and the position of its first character.
-    void tpTimeCode(const QString &text, qsizetype offset);
+    void tpTimeCode(QStringView text, qsizetype offset);
 
     // --- reading ---------------------------------------------------------------------------
 
@@ -66,6 +70,15 @@ public:
     const TimeCode *timecodeContainingSelection(qsizetype start, qsizetype length) const;
 
 private:
+    friend class TranscriptParser;
+
+    // The parser's fast path: runs and codes as slices of the scanned text, which the DOM
+    // keeps instead of copying each piece.
+    TranscriptDOM(qint64 frameRate, const QString &scanned);
+    void addStoredRun(qsizetype start, qsizetype length);
+    void addStoredCode(qsizetype start, qsizetype length, qsizetype offset);
+    QString &store();
+
     // The span whose time-code text covers the position, found by binary search.
     const TranscriptTimeSpan *spanOnTimeCode(qsizetype position) const;
 
@@ -73,6 +86,8 @@ private:
     mutable QList<const TranscriptTimeSpan *> m_spansByTime;
     QString m_prologue;
     std::deque<TranscriptTimeSpan> m_spans;
+    // On the heap so that the spans' pointers to it survive a move of the DOM.
+    std::unique_ptr<QString> m_store;
 };
 
 } // namespace Qix

@@ -43,19 +43,17 @@ QString wellFormed(const QString &text)
     return copy;
 }
 
-// Calls found(start, length) for every match, left to right, each search going on at the end
-// of the previous match. Without DontCheckSubjectStringMatchOption the engine re-validates the
-// rest of the subject on every call, which makes a scan quadratic; the text is made
-// well-formed first so skipping that check is safe. Matches hold only ASCII characters, so
-// callers cut them (and the runs between them) from the original text.
+// Calls found(start, length) for every match in the subject, left to right, each search going
+// on at the end of the previous match. Without DontCheckSubjectStringMatchOption the engine
+// re-validates the rest of the subject on every call, which makes a scan quadratic; callers
+// pass well-formed text (see wellFormed), so skipping that check is safe.
 template<typename Found>
-void forEachMatch(const QRegularExpression &pattern, const QString &subject, Found &&found)
+void forEachMatch(const QRegularExpression &pattern, QStringView subject, Found &&found)
 {
-    const QString safe = wellFormed(subject);
     qsizetype from = 0;
-    while (from < safe.size()) {
+    while (from < subject.size()) {
         const QRegularExpressionMatch match
-            = pattern.match(safe, from, QRegularExpression::NormalMatch,
+            = pattern.match(subject, from, QRegularExpression::NormalMatch,
                             QRegularExpression::DontCheckSubjectStringMatchOption);
         if (!match.hasMatch())
             break;
@@ -63,6 +61,35 @@ void forEachMatch(const QRegularExpression &pattern, const QString &subject, Fou
         const qsizetype length = match.capturedLength();
         found(start, length);
         from = start + qMax<qsizetype>(length, 1);
+    }
+}
+
+// Walks the lines as both scans see them: each line, followed by the delimiter unless it is the
+// last, is searched on its own. Reports run(start, length) for the text between codes (when
+// runs are wanted) and code(start, length) for each match, as positions in the joined text.
+// Matches hold only ASCII characters, so positions found in the well-formed copy cut the same
+// pieces from the original.
+template<typename Run, typename Code>
+void scanLines(const QRegularExpression &pattern, const QStringList &lines, qsizetype delimiterSize,
+               const QString &joined, bool isWellFormed, bool reportRuns, Run &&run, Code &&code)
+{
+    const QString safe = isWellFormed ? joined : wellFormed(joined);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype lineSize = lines.at(i).size() + (i + 1 < lines.size() ? delimiterSize : 0);
+        const QStringView line = QStringView(safe).sliced(lineStart, lineSize);
+        // Match starts are indices into the line, so the position is carried from match to
+        // match and nothing is counted again from the line start.
+        qsizetype position = 0;
+        forEachMatch(pattern, line, [&](qsizetype start, qsizetype length) {
+            if (start > position && reportRuns)
+                run(lineStart + position, start - position);
+            code(lineStart + start, length);
+            position = start + length;
+        });
+        if (position < lineSize && reportRuns)
+            run(lineStart + position, lineSize - position);
+        lineStart += lineSize;
     }
 }
 
@@ -89,11 +116,20 @@ void TranscriptParser::storeLines(const QStringList &lines, const QString &lineD
 {
     m_lineDelimiter = lineDelimiter;
     m_lines = lines;
+    m_wellFormed = QStringView(lineDelimiter).isValidUtf16();
     for (const QString &line : lines) {
         // Text that cannot be encoded as UTF-8 (lone surrogates) is still scanned as it is.
-        if (!QStringView(line).isValidUtf16())
+        if (!QStringView(line).isValidUtf16()) {
             qCCritical(lcParser, "transcript is not UTF-8");
+            m_wellFormed = false;
+        }
     }
+}
+
+QString TranscriptParser::joinedLines() const
+{
+    // One line (the usual case) is shared, not copied.
+    return m_lines.size() == 1 ? m_lines.first() : m_lines.join(m_lineDelimiter);
 }
 
 void TranscriptParser::parse(const QStringList &lines, const QString &lineDelimiter)
@@ -113,26 +149,19 @@ void TranscriptParser::parse(const QString &text)
 
 void TranscriptParser::parseTranscript()
 {
-    const QRegularExpression pattern = getSearchPattern();
-    const bool reportRuns = m_parseTextRuns;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QString line
-            = i + 1 < m_lines.size() ? m_lines.at(i) + m_lineDelimiter : m_lines.at(i);
-        // The position is carried from match to match: match starts are already indices
-        // into the line, so nothing is counted again from the line start.
-        qsizetype position = 0;
-        forEachMatch(pattern, line, [&](qsizetype start, qsizetype length) {
-            if (start > position && reportRuns && m_target)
-                m_target->tpTextRun(line.mid(position, start - position));
+    const QString joined = joinedLines();
+    scanLines(
+        getSearchPattern(), m_lines, m_lineDelimiter.size(), joined, m_wellFormed, m_parseTextRuns,
+        [&](qsizetype start, qsizetype length) {
+            if (m_target)
+                m_target->tpTextRun(joined.mid(start, length));
+        },
+        [&](qsizetype start, qsizetype length) {
             TimeCode code;
-            code.setTime(QStringView(line).sliced(start, length), m_frameRate);
+            code.setTime(QStringView(joined).sliced(start, length), m_frameRate);
             if (m_target)
                 m_target->tpTimeCode(std::move(code));
-            position = start + length;
         });
-        if (position < line.size() && reportRuns && m_target)
-            m_target->tpTextRun(line.mid(position));
-    }
 }
 
 TranscriptDOM TranscriptParser::parseDOM(const QStringList &lines, const QString &lineDelimiter)
@@ -148,23 +177,13 @@ TranscriptDOM TranscriptParser::parseDOM(const QString &text)
 
 TranscriptDOM TranscriptParser::parseTranscriptDOM() const
 {
-    TranscriptDOM dom(m_frameRate);
-    const QRegularExpression pattern = getSearchPattern();
-    qsizetype lineStart = 0;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const QString line
-            = i + 1 < m_lines.size() ? m_lines.at(i) + m_lineDelimiter : m_lines.at(i);
-        qsizetype position = 0;
-        forEachMatch(pattern, line, [&](qsizetype start, qsizetype length) {
-            if (start > position && m_parseTextRuns)
-                dom.tpTextRun(line.mid(position, start - position));
-            dom.tpTimeCode(line.mid(start, length), lineStart + start);
-            position = start + length;
-        });
-        if (position < line.size() && m_parseTextRuns)
-            dom.tpTextRun(line.mid(position));
-        lineStart += line.size();
-    }
+    const QString joined = joinedLines();
+    // The DOM keeps the joined text and takes its runs and codes as slices of it.
+    TranscriptDOM dom(m_frameRate, joined);
+    scanLines(
+        getSearchPattern(), m_lines, m_lineDelimiter.size(), joined, m_wellFormed, m_parseTextRuns,
+        [&](qsizetype start, qsizetype length) { dom.addStoredRun(start, length); },
+        [&](qsizetype start, qsizetype length) { dom.addStoredCode(start, length, start); });
     return dom;
 }
 
@@ -174,7 +193,7 @@ QList<TextTimeCode> TranscriptParser::textTimeCodes(const QRegularExpression &pa
                                                     qint64 rate) const
 {
     QList<TextTimeCode> codes;
-    forEachMatch(pattern, m_transcript, [&](qsizetype start, qsizetype length) {
+    forEachMatch(pattern, wellFormed(m_transcript), [&](qsizetype start, qsizetype length) {
         TextTimeCode code;
         code.setTimeFromLocation(m_transcript, start, length, rate);
         codes.append(std::move(code));
@@ -185,7 +204,7 @@ QList<TextTimeCode> TranscriptParser::textTimeCodes(const QRegularExpression &pa
 QList<qint64> TranscriptParser::offsetPairs(const QRegularExpression &pattern) const
 {
     QList<qint64> pairs;
-    forEachMatch(pattern, m_transcript, [&](qsizetype start, qsizetype length) {
+    forEachMatch(pattern, wellFormed(m_transcript), [&](qsizetype start, qsizetype length) {
         pairs.append(start);
         pairs.append(length);
     });

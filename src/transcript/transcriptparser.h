@@ -89,6 +89,7 @@ public:
 
 private:
     void storeLines(const QStringList &lines, const QString &lineDelimiter);
+    QString joinedLines() const;
     QList<qint64> offsetPairs(const QRegularExpression &pattern) const;
     QList<TextTimeCode> textTimeCodes(const QRegularExpression &pattern, qint64 rate) const;
 
@@ -99,6 +100,7 @@ private:
     QString m_transcript;
     bool m_parseTextRuns = true;
     bool m_recognizeUnbracketed = true;
+    bool m_wellFormed = true; // the stored lines and delimiter are valid UTF-16
 };
 
 } // namespace Qix

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -39,8 +40,8 @@ TEST_F(TranscriptDom, keeps_text_order_and_sorts_by_time_on_demand)
     ASSERT_EQ(dom.spanCount(), 4);
     EXPECT_EQ(offset(0), text.indexOf(u"[00:00:10"_s));
     EXPECT_EQ(offset(2), text.indexOf(u"[00:00:20"_s));
-    EXPECT_EQ(span(0)->content(), u" ten "_s);
-    EXPECT_EQ(span(3)->content(), u" again"_s);
+    EXPECT_EQ(span(0)->content().toString(), u" ten "_s);
+    EXPECT_EQ(span(3)->content().toString(), u" again"_s);
     EXPECT_DOUBLE_EQ(span(1)->time().getSeconds(), 5.0);
 
     const QList<const TranscriptTimeSpan *> &byTime = dom.spansByTime();
@@ -139,7 +140,7 @@ TEST_F(TranscriptDom, time_order_cache_follows_new_spans)
     const QList<const TranscriptTimeSpan *> &byTime = dom.spansByTime();
     ASSERT_EQ(byTime.size(), 5);
     EXPECT_EQ(byTime.front(), span(4));
-    EXPECT_EQ(span(4)->content(), u" late"_s);
+    EXPECT_EQ(span(4)->content().toString(), u" late"_s);
 }
 
 TEST_F(TranscriptDom, moving_keeps_lookups_valid)
@@ -149,6 +150,33 @@ TEST_F(TranscriptDom, moving_keeps_lookups_valid)
     ASSERT_EQ(moved.spansByTime().size(), 4);
     EXPECT_EQ(moved.spansByTime().front(), &moved.spans()[1]);
     EXPECT_EQ(moved.getClosestSpan(seconds(12.0)), &moved.spans()[0]);
+}
+
+TEST_F(TranscriptDom, spans_keep_their_text_when_copied_or_fed_later)
+{
+    std::optional<TranscriptTimeSpan> copy;
+    {
+        const TranscriptDOM scratch = parse(text);
+        copy = scratch.spans()[1];
+    }
+    EXPECT_EQ(copy->timeText().toString(), u"[00:00:05.00]"_s);
+    EXPECT_EQ(copy->content().toString(), u" five "_s);
+    copy->addContent(u"more"_s);
+    EXPECT_EQ(copy->content().toString(), u" five more"_s);
+    const TranscriptTimeSpan moved = std::move(*copy);
+    EXPECT_EQ(moved.content().toString(), u" five more"_s);
+    EXPECT_EQ(moved.offsetChars(), offset(1));
+
+    // Without runs the scanned text is kept but no span has content; text fed afterwards
+    // still lands on the last span only.
+    TranscriptParser parser;
+    parser.setParseTextRuns(false);
+    TranscriptDOM bare = parser.parseDOM(text);
+    bare.tpTextRun(u"x"_s);
+    bare.tpTextRun(u"y"_s);
+    EXPECT_TRUE(bare.spans()[2].content().isEmpty());
+    EXPECT_EQ(bare.spans()[3].content().toString(), u"xy"_s);
+    EXPECT_EQ(bare.spans()[3].timeText().toString(), u"[00:00:05.00]"_s);
 }
 
 TEST(TranscriptDomBasics, text_without_codes_is_all_prologue)
@@ -193,7 +221,7 @@ TEST(TranscriptTimeSpanBasics, add_time_drops_the_parsed_time)
     EXPECT_EQ(span.time().base(), 25);
     span.addContent(u"a"_s);
     span.addContent(u"b"_s);
-    EXPECT_EQ(span.content(), u"ab"_s);
+    EXPECT_EQ(span.content().toString(), u"ab"_s);
 }
 
 TEST(TimeSpanSorterBasics, sorts_by_offset_and_by_time)

@@ -46,9 +46,9 @@ QStringList pieces(const QString &text, bool open)
     if (!dom.prologue().isEmpty())
         out << u"T:"_s + dom.prologue();
     for (const TranscriptTimeSpan &span : dom.spans()) {
-        out << u"C:"_s + span.timeText();
+        out << u"C:"_s + span.timeText().toString();
         if (!span.content().isEmpty())
-            out << u"T:"_s + span.content();
+            out << u"T:"_s + span.content().toString();
     }
     return out;
 }
@@ -163,8 +163,10 @@ TEST(TranscriptParser, runs_and_codes_rebuild_the_joined_lines)
         QString rebuilt = dom.prologue();
         const QString joined = lines.join(delimiter);
         for (const TranscriptTimeSpan &span : dom.spans()) {
-            EXPECT_EQ(joined.mid(span.offsetChars(), span.getTimeLengthChars()), span.timeText());
-            rebuilt += span.timeText() + span.content();
+            EXPECT_EQ(joined.mid(span.offsetChars(), span.getTimeLengthChars()),
+                      span.timeText().toString());
+            rebuilt += span.timeText();
+            rebuilt += span.content();
         }
         EXPECT_EQ(rebuilt, joined) << "open " << open;
     }
@@ -246,7 +248,7 @@ TEST(TranscriptParser, damaged_utf16_is_scanned_unchanged)
     EXPECT_EQ(dom.prologue(), text.left(3));
     ASSERT_EQ(dom.spanCount(), 1);
     EXPECT_EQ(dom.spans().front().offsetChars(), 3);
-    EXPECT_EQ(dom.spans().front().content(), text.mid(10));
+    EXPECT_EQ(dom.spans().front().content().toString(), text.mid(10));
 }
 
 TEST(TranscriptParser, search_pattern_follows_the_setting)
