@@ -7,7 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-AppBroadcaster::AppBroadcaster(QObject *parent) : ZYL_Broadcaster(parent) {}
+AppBroadcaster::AppBroadcaster(QObject *parent)
+    : ZYL_Broadcaster(parent)
+{}
 
 void AppBroadcaster::handleMessage(const ZYL_Message &message)
 {

@@ -9,7 +9,9 @@ namespace Qix {
 class AssertionException : public std::runtime_error
 {
 public:
-    AssertionException() : std::runtime_error(std::string()) {}
+    AssertionException()
+        : std::runtime_error(std::string())
+    {}
     /// Never set by the program.
     int errorNumber() const { return 0; }
 };

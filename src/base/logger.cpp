@@ -6,10 +6,9 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QMutex>
-#include <QRecursiveMutex>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -23,7 +22,7 @@ struct LoggerState
     // Held while an entry is delivered, so destinations see whole entries in order and a
     // destination that detaches itself waits until no thread is inside it. Recursive because a
     // destination may log in turn.
-    QRecursiveMutex mutex;
+    std::recursive_mutex mutex;
     std::shared_ptr<LoggerFile> file;
     LogWindow *window = nullptr;
     LogNotifier *notifier = nullptr;
@@ -43,12 +42,14 @@ LoggerState &state()
 // Outside the state so the first step of every call is one atomic load.
 std::atomic<qint64> s_threshold{0};
 
+thread_local bool t_delivering = false;
+
 } // namespace
 
 LogWindow::~LogWindow()
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     if (s.window == this)
         s.window = nullptr;
 }
@@ -56,7 +57,7 @@ LogWindow::~LogWindow()
 LogNotifier::~LogNotifier()
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     if (s.notifier == this)
         s.notifier = nullptr;
 }
@@ -68,13 +69,23 @@ void log(qint64 level, const QString &category, const QString &message)
     if (level < s_threshold.load(std::memory_order_relaxed))
         return;
 
-    const QDateTime now = QDateTime::currentDateTime();
     const QString name = levelName(level);
 
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
+    // Read under the lock so the times in the file never go backwards between lines.
+    const QDateTime now = QDateTime::currentDateTime();
     if (s.file)
         s.file->log(now, name, category, message);
+    // An entry that a window or notifier logs while it receives one goes to the file only, so a
+    // destination that logs cannot recurse without end.
+    if (t_delivering)
+        return;
+    t_delivering = true;
+    struct Done
+    {
+        ~Done() { t_delivering = false; }
+    } done;
     if (s.window)
         s.window->log(now, name, category, message);
     if (level == LogLevel::Notify && s.notifier)
@@ -171,42 +182,42 @@ qint64 level()
 void setLogFile(std::shared_ptr<LoggerFile> file)
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     s.file = std::move(file);
 }
 
 std::shared_ptr<LoggerFile> logFile()
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     return s.file;
 }
 
 void setLogWindow(LogWindow *window)
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     s.window = window;
 }
 
 LogWindow *logWindow()
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     return s.window;
 }
 
 void setNotifier(LogNotifier *notifier)
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     s.notifier = notifier;
 }
 
 LogNotifier *notifier()
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     return s.notifier;
 }
 
@@ -215,7 +226,7 @@ double microseconds()
     LoggerState &s = state();
     std::function<double()> clock;
     {
-        QMutexLocker lock(&s.mutex);
+        std::lock_guard lock(s.mutex);
         clock = s.clock;
     }
     if (clock)
@@ -226,7 +237,7 @@ double microseconds()
 void setMicrosecondClock(std::function<double()> clock)
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     s.clock = std::move(clock);
 }
 
@@ -235,13 +246,13 @@ void time(const QString &key)
     LoggerState &s = state();
     bool existed = false;
     {
-        QMutexLocker lock(&s.mutex);
+        std::lock_guard lock(s.mutex);
         existed = s.timeKeys.contains(key);
     }
     if (existed)
         warning(u"timer"_s, u"Time key already exists: "_s + key);
     const double now = microseconds();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     s.timeKeys.insert(key, now);
 }
 
@@ -251,7 +262,7 @@ void timeLog(const QString &key, const QString &message)
     double start = 0;
     {
         LoggerState &s = state();
-        QMutexLocker lock(&s.mutex);
+        std::lock_guard lock(s.mutex);
         start = s.timeKeys.value(key, 0.0);
     }
     const double seconds = (now - start) / 1'000'000.0;
@@ -262,7 +273,7 @@ void timeEnd(const QString &key)
 {
     timeLog(key, u"ended"_s);
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     // Ending a key that was never started only logs; there is nothing to remove.
     s.timeKeys.remove(key);
 }
@@ -270,7 +281,7 @@ void timeEnd(const QString &key)
 QHash<QString, double> timeKeys()
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     return s.timeKeys;
 }
 
@@ -288,10 +299,65 @@ QString formatSeconds(double seconds)
     return text;
 }
 
+namespace {
+
+QtMessageHandler s_previousQtHandler = nullptr;
+std::atomic<bool> s_qtHandlerInstalled{false};
+thread_local bool t_inQtHandler = false;
+
+qint64 levelForQtType(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return LogLevel::Debug;
+    case QtInfoMsg:
+        return LogLevel::Info;
+    case QtWarningMsg:
+        return LogLevel::Warn;
+    case QtCriticalMsg:
+        return LogLevel::Error;
+    case QtFatalMsg:
+        return LogLevel::Crit;
+    }
+    return LogLevel::Warn;
+}
+
+void qtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // A destination that itself prints a Qt message must not loop back into the log.
+    if (!t_inQtHandler) {
+        t_inQtHandler = true;
+        const QString category = !context.category || qstrcmp(context.category, "default") == 0
+                                     ? u"qt"_s
+                                     : QString::fromUtf8(context.category);
+        log(levelForQtType(type), category, message);
+        t_inQtHandler = false;
+    }
+    if (s_previousQtHandler)
+        s_previousQtHandler(type, context, message);
+}
+
+} // namespace
+
+void installQtMessageHandler()
+{
+    if (s_qtHandlerInstalled.exchange(true))
+        return;
+    s_previousQtHandler = qInstallMessageHandler(qtMessageHandler);
+}
+
+void removeQtMessageHandler()
+{
+    if (!s_qtHandlerInstalled.exchange(false))
+        return;
+    qInstallMessageHandler(s_previousQtHandler);
+    s_previousQtHandler = nullptr;
+}
+
 void reset()
 {
     LoggerState &s = state();
-    QMutexLocker lock(&s.mutex);
+    std::lock_guard lock(s.mutex);
     s_threshold.store(0);
     s.file.reset();
     s.window = nullptr;

@@ -78,6 +78,13 @@ double microseconds();
 /// Seconds with at most three decimals and no filler zeros: 1.25 -> "1.25", 2 -> "2", 0.5 -> "0.5".
 QString formatSeconds(double seconds);
 
+/// Routes Qt's own messages (qWarning, qCDebug, ...) into the log: debug, info, warning,
+/// critical and fatal become DEBUG, INFO, WARN, ERROR and CRIT, with the Qt category ("qt" for
+/// the default one). The handler that was installed before still receives every message.
+void installQtMessageHandler();
+/// Puts the previous Qt handler back.
+void removeQtMessageHandler();
+
 /// Back to the load-time state: threshold 0, no destinations, no timers, real clock (tests).
 void reset();
 

@@ -29,7 +29,9 @@ QString lastCharacters(const QString &text, qint64 count)
 } // namespace
 
 LoggerFile::LoggerFile(QString path, qint64 maxSize, qint64 truncatedSize)
-    : m_path(std::move(path)), m_maxSize(maxSize), m_truncatedSize(truncatedSize)
+    : m_path(std::move(path))
+    , m_maxSize(maxSize)
+    , m_truncatedSize(truncatedSize)
 {
     truncate();
 }

@@ -10,7 +10,8 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-ProfileTimer::ProfileTimer(QObject *parent) : QTimer(parent)
+ProfileTimer::ProfileTimer(QObject *parent)
+    : QTimer(parent)
 {
     connect(this, &QTimer::timeout, this, &ProfileTimer::checkTime);
 }
@@ -51,11 +52,11 @@ void ProfileTimer::report()
     const qint64 elapsed = ticks() - m_lastReportTime;
     // Called directly with no checks counted, there is no average to give.
     const double actual = m_calls > 0 ? double(elapsed) * 1000.0 / 60.0 / double(m_calls) : 0.0;
-    Logger::debug(u"profile"_s, u"ProfileTimer: expected %1, actual %2 (%3 in %4 ticks)"_s
-                                    .arg(interval())
-                                    .arg(qint64(std::llround(actual)))
-                                    .arg(m_calls)
-                                    .arg(elapsed));
+    Logger::debug(u"profile"_s,
+                  u"ProfileTimer: expected %1, actual %2 (%3 in %4 ticks)"_s.arg(interval())
+                      .arg(qint64(std::llround(actual)))
+                      .arg(m_calls)
+                      .arg(elapsed));
 }
 
 } // namespace Qix

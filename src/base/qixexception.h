@@ -11,9 +11,12 @@ namespace Qix {
 class QixException : public std::runtime_error
 {
 public:
-    QixException() : std::runtime_error(std::string()) {}
+    QixException()
+        : std::runtime_error(std::string())
+    {}
     explicit QixException(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
     {}
 
     const QString &message() const { return m_message; }

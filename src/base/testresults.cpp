@@ -9,7 +9,9 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-TestResults::TestResults(QString folder) : m_folder(std::move(folder)) {}
+TestResults::TestResults(QString folder)
+    : m_folder(std::move(folder))
+{}
 
 void TestResults::assertTrue(const QString &name, bool value)
 {
@@ -49,8 +51,9 @@ void TestResults::logFailure(const QString &name, const QString &message)
 
 QString TestResults::summary() const
 {
-    return u"%1 tests: %2 skipped, %3 failed"_s.arg(countTests()).arg(countSkips()).arg(
-        countFailures());
+    return u"%1 tests: %2 skipped, %3 failed"_s.arg(countTests())
+        .arg(countSkips())
+        .arg(countFailures());
 }
 
 QString TestResults::logPath() const

@@ -16,7 +16,8 @@ class TestResults
 public:
     /// Shows the failure summary to the user (a gui/ dialog sets this); summary is the
     /// "N tests: S skipped, F failed" line.
-    using FailurePresenter = std::function<void(const QString &summary, const QString &explanation)>;
+    using FailurePresenter
+        = std::function<void(const QString &summary, const QString &explanation)>;
 
     /// folder holds "tests.log"; the program's folder when empty.
     explicit TestResults(QString folder = {});

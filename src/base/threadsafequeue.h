@@ -12,8 +12,7 @@ namespace Qix {
 /// A first-in, first-out queue that any number of threads may use at once. Each operation holds
 /// the queue's own lock for the list operation only. T defaults to QVariant; for objects store a
 /// std::shared_ptr, which the queue keeps alive until the value is taken.
-template<typename T = QVariant>
-class ThreadSafeQueue
+template<typename T = QVariant> class ThreadSafeQueue
 {
 public:
     void enqueue(T value)

@@ -11,14 +11,19 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-ZYL_Broadcaster::ZYL_Broadcaster(QObject *parent) : QObject(parent) {}
+ZYL_Broadcaster::ZYL_Broadcaster(QObject *parent)
+    : QObject(parent)
+{}
 
 ZYL_Broadcaster::~ZYL_Broadcaster() = default;
 
 void ZYL_Broadcaster::addPatternListener(ZYL_Listener *listener, QObject *sender,
                                          const QString &pattern)
 {
-    QIX_ASSERT(listener, return);
+    if (!listener) {
+        reportAssertFailure("listener", __FILE__, __LINE__);
+        return;
+    }
     auto filter = std::make_shared<ZYL_MessageFilter>(listener, sender);
     filter->matchPattern(pattern);
     QMutexLocker lock(&m_mutex);
@@ -26,8 +31,7 @@ void ZYL_Broadcaster::addPatternListener(ZYL_Listener *listener, QObject *sender
     m_filters.push_back(std::move(filter));
 }
 
-void ZYL_Broadcaster::addTypeListener(ZYL_Listener *listener, QObject *sender,
-                                      const QString &type)
+void ZYL_Broadcaster::addTypeListener(ZYL_Listener *listener, QObject *sender, const QString &type)
 {
     addPatternListener(listener, sender, u"^"_s + type + u"$"_s);
 }

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
@@ -66,9 +66,8 @@ QString signedGrouped(qint64 n)
 QString demangled(const char *name)
 {
     int status = 0;
-    std::unique_ptr<char, void (*)(void *)> text(abi::__cxa_demangle(name, nullptr, nullptr,
-                                                                     &status),
-                                                 std::free);
+    std::unique_ptr<char, void (*)(void *)> text(
+        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
     return QString::fromLatin1(status == 0 && text ? text.get() : name);
 }
 
@@ -123,9 +122,7 @@ void ZYL_Debug::logMessage(const QString &message)
     Logger::debug(u"debug"_s, message);
 }
 
-void ZYL_Debug::developerLog(const QString &)
-{
-}
+void ZYL_Debug::developerLog(const QString &) {}
 
 QString ZYL_Debug::memoryStatusLine(qint64 bytes, qint64 objects)
 {
@@ -172,8 +169,8 @@ std::optional<QString> ZYL_Debug::dumpObjects(const QString &folder)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return std::nullopt;
     for (const QString &name : sorted) {
-        const QByteArray line = (name + u": "_s + QString::number(counts.value(name))).toUtf8()
-                                + '\n';
+        const QByteArray line
+            = (name + u": "_s + QString::number(counts.value(name))).toUtf8() + '\n';
         if (file.write(line) != line.size())
             return std::nullopt;
     }

@@ -2,9 +2,13 @@
 
 namespace Qix {
 
-ZYL_Listener::ZYL_Listener() : m_alive(std::make_shared<char>(0)) {}
+ZYL_Listener::ZYL_Listener()
+    : m_alive(std::make_shared<char>(0))
+{}
 
-ZYL_Listener::ZYL_Listener(const ZYL_Listener &) : ZYL_Listener() {}
+ZYL_Listener::ZYL_Listener(const ZYL_Listener &)
+    : ZYL_Listener()
+{}
 
 ZYL_Listener &ZYL_Listener::operator=(const ZYL_Listener &)
 {

@@ -21,7 +21,9 @@ QString shortClassName(const QObject *object)
 } // namespace
 
 ZYL_Message::ZYL_Message(QObject *sender, QString type, QVariantList params)
-    : m_sender(sender), m_type(std::move(type)), m_params(std::move(params))
+    : m_sender(sender)
+    , m_type(std::move(type))
+    , m_params(std::move(params))
 {
     if (!sender)
         throw std::invalid_argument("Sender cannot be nil.");

@@ -67,7 +67,9 @@ struct ChildCase
     const char *entry;
 };
 
-class SettingsFiles : public Locations, public testing::WithParamInterface<ChildCase> {};
+class SettingsFiles : public Locations, public testing::WithParamInterface<ChildCase>
+{
+};
 
 } // namespace
 

@@ -23,7 +23,10 @@ namespace {
 class Recorder : public ZYL_Listener
 {
 public:
-    Recorder(QString name, QStringList &journal) : m_name(std::move(name)), m_journal(journal) {}
+    Recorder(QString name, QStringList &journal)
+        : m_name(std::move(name))
+        , m_journal(journal)
+    {}
 
     void handleMessage(const ZYL_Message &message) override
     {
@@ -93,7 +96,9 @@ struct PatternCase
     bool matches;
 };
 
-class TypePattern : public testing::TestWithParam<PatternCase> {};
+class TypePattern : public testing::TestWithParam<PatternCase>
+{
+};
 
 TEST_P(TypePattern, anchors_the_type_and_keeps_the_dot_a_wildcard)
 {
@@ -281,8 +286,7 @@ TEST(Message, text_form_shows_class_type_and_parameters)
     EXPECT_EQ(m.asString(),
               u"AppBroadcaster sent message 'x.y' (text, <nil>, <object>, 0.25, true)"_s);
     const QVariant opaque = QVariant::fromValue(Opaque{});
-    EXPECT_EQ(ZYL_Message::describeVariant(opaque),
-              u"unknown type %1"_s.arg(opaque.typeId()));
+    EXPECT_EQ(ZYL_Message::describeVariant(opaque), u"unknown type %1"_s.arg(opaque.typeId()));
 }
 
 TEST(Message, needs_a_sender)
@@ -334,7 +338,8 @@ TEST(AppBroadcasterTest, sends_seek_statistics_and_logs_what_it_hears)
 
     bus.seekCompleted(0.25);
     EXPECT_EQ(seconds, 0.25);
-    EXPECT_EQ(window.last, u"DEBUG [message] AppBroadcaster sent message 'seek.completed' (0.25)"_s);
+    EXPECT_EQ(window.last,
+              u"DEBUG [message] AppBroadcaster sent message 'seek.completed' (0.25)"_s);
     bus.seekDropped();
     EXPECT_EQ(droppedParams, 0);
     EXPECT_EQ(window.last, u"DEBUG [message] AppBroadcaster sent message 'seek.dropped'"_s);

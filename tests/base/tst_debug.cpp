@@ -201,7 +201,8 @@ TEST_F(ProfileTimerTest, reports_the_average_interval_once_per_window)
     timer.checkTime();
     // 155 calls counted in 480 ticks: 8000 ms / 155 = 51.6 ms.
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_EQ(log.lines[0], u"DEBUG [profile] ProfileTimer: expected 50, actual 52 (155 in 480 ticks)"_s);
+    EXPECT_EQ(log.lines[0],
+              u"DEBUG [profile] ProfileTimer: expected 50, actual 52 (155 in 480 ticks)"_s);
     EXPECT_EQ(timer.calls(), 0);
     EXPECT_EQ(timer.lastReportTime(), 1480);
 }
@@ -212,11 +213,13 @@ TEST_F(ProfileTimerTest, zero_period_reports_every_check_and_a_bare_report_does_
     timer.checkTime();
     now = 3;
     timer.checkTime();
-    EXPECT_EQ(log.lines, (QStringList{
-                             u"DEBUG [profile] ProfileTimer: expected 50, actual 0 (1 in 0 ticks)"_s,
-                             u"DEBUG [profile] ProfileTimer: expected 50, actual 50 (1 in 3 ticks)"_s}));
+    EXPECT_EQ(
+        log.lines,
+        (QStringList{u"DEBUG [profile] ProfileTimer: expected 50, actual 0 (1 in 0 ticks)"_s,
+                     u"DEBUG [profile] ProfileTimer: expected 50, actual 50 (1 in 3 ticks)"_s}));
     timer.reset();
     now = 10;
     timer.report();
-    EXPECT_EQ(log.lines.back(), u"DEBUG [profile] ProfileTimer: expected 50, actual 0 (0 in 7 ticks)"_s);
+    EXPECT_EQ(log.lines.back(),
+              u"DEBUG [profile] ProfileTimer: expected 50, actual 0 (0 in 7 ticks)"_s);
 }

@@ -15,8 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename E, typename... Args>
-QString describeThrown(Args &&...args)
+template<typename E, typename... Args> QString describeThrown(Args &&...args)
 {
     try {
         throw E(std::forward<Args>(args)...);
@@ -26,8 +25,7 @@ QString describeThrown(Args &&...args)
 }
 
 // Which family handler catches a thrown exception.
-template<typename E, typename... Args>
-const char *caughtBy(Args &&...args)
+template<typename E, typename... Args> const char *caughtBy(Args &&...args)
 {
     try {
         throw E(std::forward<Args>(args)...);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
@@ -100,7 +101,9 @@ struct LevelNameCase
     const char *printed;
 };
 
-class LevelNames : public testing::TestWithParam<LevelNameCase> {};
+class LevelNames : public testing::TestWithParam<LevelNameCase>
+{
+};
 
 TEST_P(LevelNames, prints_the_table_name_or_nothing)
 {
@@ -120,7 +123,9 @@ struct LevelForNameCase
     qint64 level;
 };
 
-class LevelForName : public testing::TestWithParam<LevelForNameCase> {};
+class LevelForName : public testing::TestWithParam<LevelForNameCase>
+{
+};
 
 TEST_P(LevelForName, reads_preference_names_ignoring_case)
 {
@@ -143,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoggerFileFormat, fills_date_level_category_and_message)
 {
     const QDateTime when(QDate(2024, 5, 6), QTime(9, 3, 7, 450));
-    EXPECT_EQ(LoggerFile::formatLine(when, u"ERROR"_s, u"settings"_s,
-                                     u"Cannot retrieve Models folder"_s),
-              u"2024-05-06 09:03:07 ERROR [settings] Cannot retrieve Models folder"_s);
+    EXPECT_EQ(
+        LoggerFile::formatLine(when, u"ERROR"_s, u"settings"_s, u"Cannot retrieve Models folder"_s),
+        u"2024-05-06 09:03:07 ERROR [settings] Cannot retrieve Models folder"_s);
     EXPECT_EQ(LoggerFile::formatLine(when, QString(), u"app"_s, u"x"_s),
               u"2024-05-06 09:03:07  [app] x"_s);
     // Placeholders in the message are not substituted again.
@@ -198,7 +203,8 @@ TEST_F(LoggerTest, writes_utf8_lines_and_keeps_message_line_breaks)
     Logger::info(u"app"_s, u"next"_s);
     const QByteArray bytes = readAll(logPath);
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(bytes.contains("[app] Gr\xC3\xBC\xC3\x9F" "e\nzweite Zeile\n"));
+    EXPECT_TRUE(bytes.contains("[app] Gr\xC3\xBC\xC3\x9F"
+                               "e\nzweite Zeile\n"));
     EXPECT_TRUE(bytes.endsWith(" INFO [app] next\n"));
 }
 
@@ -291,7 +297,9 @@ struct SecondsCase
     const char *text;
 };
 
-class SecondsFormat : public testing::TestWithParam<SecondsCase> {};
+class SecondsFormat : public testing::TestWithParam<SecondsCase>
+{
+};
 
 TEST_P(SecondsFormat, has_at_most_three_decimals_and_no_filler_zeros)
 {
@@ -344,7 +352,9 @@ struct TrimCase
     bool trimmed;
 };
 
-class LogTrim : public testing::TestWithParam<TrimCase> {};
+class LogTrim : public testing::TestWithParam<TrimCase>
+{
+};
 
 TEST_P(LogTrim, cuts_only_files_over_the_limit)
 {
@@ -399,10 +409,64 @@ TEST(LogTrimCharacters, missing_file_and_shorter_text_are_left_alone)
     EXPECT_FALSE(QFile::exists(missing));
 
     const QString path = dir.filePath(u"log.txt"_s);
-    writeFile(path, "\xC3\xA9\xC3\xA9\xC3\xA9");  // 6 bytes, 3 characters
+    writeFile(path, "\xC3\xA9\xC3\xA9\xC3\xA9"); // 6 bytes, 3 characters
     LoggerFile file(path, 5, 4);
     EXPECT_EQ(readAll(path), QByteArray("\xC3\xA9\xC3\xA9\xC3\xA9"));
 
     LoggerFile none(QString(), 0, 0);
     EXPECT_FALSE(none.log(QDateTime::currentDateTime(), u"INFO"_s, u"a"_s, u"b"_s));
+}
+
+TEST_F(LoggerTest, qt_messages_reach_the_log_with_their_category)
+{
+    Logger::installQtMessageHandler();
+    Logger::installQtMessageHandler(); // a second call changes nothing
+    Logger::setLevel(LogLevel::Info);
+    qDebug("dropped by the threshold");
+    qWarning("plain warning");
+    qCritical("bad thing");
+    const QLoggingCategory category("qix.media");
+    qCWarning(category) << "from a category";
+    Logger::removeQtMessageHandler();
+    qWarning("after removal");
+
+    ASSERT_EQ(window.entries.size(), 3u);
+    EXPECT_EQ(window.entries[0].level, u"WARN"_s);
+    EXPECT_EQ(window.entries[0].category, u"qt"_s);
+    EXPECT_EQ(window.entries[0].message, u"plain warning"_s);
+    EXPECT_EQ(window.entries[1].level, u"ERROR"_s);
+    EXPECT_EQ(window.entries[2].category, u"qix.media"_s);
+    EXPECT_EQ(window.entries[2].message, u"from a category"_s);
+}
+
+namespace {
+
+// A status window that reports its own trouble through the log.
+class ChattyWindow : public LogWindow
+{
+public:
+    void log(const QDateTime &, const QString &, const QString &category,
+             const QString &message) override
+    {
+        ++calls;
+        Logger::warning(u"status"_s, u"could not show: "_s + category + u" "_s + message);
+    }
+    int calls = 0;
+};
+
+} // namespace
+
+TEST_F(LoggerTest, entry_logged_by_a_destination_goes_to_the_file_only)
+{
+    ChattyWindow chatty;
+    Logger::setLogWindow(&chatty);
+    Logger::error(u"app"_s, u"first"_s);
+    EXPECT_EQ(chatty.calls, 1);
+    const QStringList lines = fileLines(logPath);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(u"ERROR [app] first"_s));
+    EXPECT_TRUE(lines[1].endsWith(u"WARN [status] could not show: app first"_s));
+    // The next entry reaches the window again.
+    Logger::error(u"app"_s, u"second"_s);
+    EXPECT_EQ(chatty.calls, 2);
 }
