@@ -48,7 +48,10 @@ SafeFileSwapper::SafeFileSwapper(const QString &targetFile)
 {
     if (targetFile.isEmpty())
         return;
-    const QFileInfo info(targetFile);
+    QFileInfo info(targetFile);
+    // Replace the file a link points to, not the link: the link is the user's own set-up.
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+        info = QFileInfo(info.symLinkTarget());
     m_targetFile = info.absoluteFilePath();
     // Swapping needs a new file beside the target; that also holds for a first save, so that the
     // name never shows a half-written file.

@@ -24,7 +24,8 @@ public:
     };
 
     /// Chooses the method and, for Method::Swap, a free temporary name beside the file; creates
-    /// nothing on disk. A relative path is taken from the current folder.
+    /// nothing on disk. A relative path is taken from the current folder; a symbolic link stands
+    /// for the file it points to, which targetFile() then names.
     explicit SafeFileSwapper(const QString &targetFile);
 
     Method method() const { return m_method; }

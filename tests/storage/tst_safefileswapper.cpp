@@ -165,6 +165,19 @@ TEST_F(SafeFileSwapperTest, replaces_an_existing_file_and_leaves_only_the_target
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
+TEST_F(SafeFileSwapperTest, a_link_keeps_pointing_at_the_replaced_file)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"real"_s));
+    const QString real = path(u"real/settings.json"_s);
+    writeFile(real, "old");
+    ASSERT_TRUE(QFile::link(real, path(u"settings.json"_s)));
+
+    ASSERT_TRUE(SafeFileSwapper::saveData(path(u"settings.json"_s), "new"));
+    EXPECT_TRUE(QFileInfo(path(u"settings.json"_s)).isSymLink());
+    EXPECT_EQ(readAll(real), "new");
+    EXPECT_EQ(entriesOf(path(u"real"_s)), QStringList{u"settings.json"_s});
+}
+
 TEST_F(SafeFileSwapperTest, a_first_save_also_goes_through_a_temporary_file)
 {
     const QString target = path(u"new.json"_s);
