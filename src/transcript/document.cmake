@@ -1,0 +1,22 @@
+# Document side of the transcript folder: the open document and its model, the transcript
+# content, the media reference, the file back ends and the automatic backups.
+qix_core_library(document
+    SOURCES
+        dataformatstore.cpp dataformatstore.h
+        documentbackups.cpp documentbackups.h
+        documentdataformat.h
+        documentdialogs.cpp documentdialogs.h
+        documentpreferences.cpp documentpreferences.h
+        documentservices.h
+        filebackend.cpp filebackend.h
+        filebackendversion2.cpp filebackendversion2.h
+        filebackendversion3.cpp filebackendversion3.h
+        mediafilepaths.cpp mediafilepaths.h
+        mediareference.cpp mediareference.h
+        qzdocument.cpp qzdocument.h
+        savedfiledescription.cpp savedfiledescription.h
+        transcriptcontent.cpp transcriptcontent.h
+        transcriptdocument.cpp transcriptdocument.h
+        version2lines.cpp version2lines.h
+    DEPENDS qixcore_storage qixcore_timecode qixcore_base
+)

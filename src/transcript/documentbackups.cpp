@@ -1,0 +1,144 @@
+#include "transcript/documentbackups.h"
+
+#include "base/logger.h"
+#include "storage/dictionary.h"
+#include "transcript/filebackendversion2.h"
+#include "transcript/transcriptdocument.h"
+#include "transcript/version2lines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+DocumentBackups::DocumentBackups(const QString &folder, const QDateTime &runStart)
+    : m_folder(QFileInfo(folder).absoluteFilePath())
+    , m_runStart(runStart)
+    , m_ticks([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+}
+
+QString DocumentBackups::newBackupFile() const
+{
+    const QDir dir(m_folder);
+    qint64 tick = m_ticks();
+    QString path;
+    do {
+        path = dir.absoluteFilePath(QString::number(tick++) + u".qixntr"_s);
+    } while (QFileInfo::exists(path) || m_owned.contains(path));
+    return path;
+}
+
+Result<void> DocumentBackups::backupDocument(TranscriptDocument &document)
+{
+    if (!QDir().mkpath(m_folder)) {
+        Logger::error(u"backup"_s, u"Cannot create QixNoterra backups folder."_s);
+        return makeError(ErrorCode::IoError, u"Cannot create the backups folder %1"_s.arg(m_folder));
+    }
+    if (document.backupFile().isEmpty())
+        document.setBackupFile(newBackupFile());
+    m_owned.insert(document.backupFile());
+    const Result<void> written = document.writeVersion2(document.backupFile(), true);
+    if (!written)
+        Logger::error(u"backup"_s, u"Could not write the backup of "_s + document.title() + u": "_s
+                                       + written.error().detail);
+    return written;
+}
+
+void DocumentBackups::removeBackup(TranscriptDocument &document)
+{
+    const QString file = document.backupFile();
+    if (file.isEmpty())
+        return;
+    if (QFileInfo::exists(file) && !QFile::remove(file)) {
+        Logger::error(u"backup"_s, u"Could not remove the backup "_s + file);
+        return;
+    }
+    m_owned.remove(file);
+    document.setBackupFile(QString());
+}
+
+bool DocumentBackups::isBackupFile(const QString &path) const
+{
+    // Half-written or intermediate files of an interrupted safe replacement are not backups.
+    static const QRegularExpression swapping(u"-(temp|swap)(-\\d+)?$"_s);
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    return info.isFile() && !swapping.match(info.completeBaseName()).hasMatch()
+           && (suffix.compare(u"qixntr"_s, Qt::CaseInsensitive) == 0
+               || suffix.compare(u"ntr"_s, Qt::CaseInsensitive) == 0);
+}
+
+QStringList DocumentBackups::getBackupFiles() const
+{
+    const QDir dir(m_folder);
+    QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time
+                                                                                     | QDir::Reversed);
+    QStringList files;
+    for (const QFileInfo &info : entries) {
+        const QString path = info.absoluteFilePath();
+        if (!isBackupFile(path) || m_owned.contains(path))
+            continue;
+        if (info.lastModified() >= m_runStart)
+            continue;
+        files.append(path);
+    }
+    return files;
+}
+
+QList<DocumentBackups::Backup> DocumentBackups::describeBackups() const
+{
+    QList<Backup> backups;
+    for (const QString &file : getBackupFiles()) {
+        Backup backup{file, QFileInfo(file).fileName(), QFileInfo(file).lastModified()};
+        // Only the name is wanted: a damaged or foreign file still lists by its file name.
+        Dictionary entries;
+        if (Version2Lines::load(entries, file)) {
+            const QString name = entries.lookup(u"backup.name"_s, QString()).toString();
+            if (!name.isEmpty())
+                backup.name = name;
+        }
+        backups.append(backup);
+    }
+    return backups;
+}
+
+Result<std::unique_ptr<TranscriptDocument>> DocumentBackups::recover(const QString &backupFile,
+                                                                     DocumentServices &services)
+{
+    const QString path = QFileInfo(backupFile).absoluteFilePath();
+    if (!isBackupFile(path))
+        return makeError(ErrorCode::NotFound, u"No such backup: %1"_s.arg(path));
+    Result<std::unique_ptr<TranscriptDocument>> opened =
+        TranscriptDocument::openWithBackend(path, std::make_unique<FileBackendVersion2>(),
+                                            services);
+    if (!opened)
+        return opened.error();
+    std::unique_ptr<TranscriptDocument> document = std::move(opened.value());
+    document->forgetFile();
+    document->setBackupFile(path);
+    m_owned.insert(path);
+    document->setDirty(true, true);
+    return document;
+}
+
+Result<void> DocumentBackups::discard(const QString &backupFile)
+{
+    const QString path = QFileInfo(backupFile).absoluteFilePath();
+    if (m_owned.contains(path))
+        return makeError(ErrorCode::AccessDenied, u"The backup belongs to an open document"_s);
+    if (!isBackupFile(path) || QFileInfo(path).absolutePath() != m_folder)
+        return makeError(ErrorCode::NotFound, u"No such backup: %1"_s.arg(path));
+    QFile file(path);
+    if (!file.remove())
+        return makeError(ErrorCode::IoError, file.errorString());
+    return {};
+}
+
+} // namespace Qix

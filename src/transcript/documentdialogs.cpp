@@ -1,0 +1,7 @@
+#include "transcript/documentdialogs.h"
+
+namespace Qix {
+
+DocumentDialogs::~DocumentDialogs() = default;
+
+} // namespace Qix

@@ -1,0 +1,7 @@
+#include "transcript/documentpreferences.h"
+
+namespace Qix {
+
+DocumentPreferences::~DocumentPreferences() = default;
+
+} // namespace Qix

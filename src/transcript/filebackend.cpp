@@ -1,0 +1,7 @@
+#include "transcript/filebackend.h"
+
+namespace Qix {
+
+FileBackend::~FileBackend() = default;
+
+} // namespace Qix

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "base/result.h"
+#include "storage/defaultdictionary.h"
+#include "timecode/timecode.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Qix {
+
+class DocumentDialogs;
+class DocumentPreferences;
+
+/// The transcript document file ("qixntr") as a set of text elements with a default behind
+/// every known key: the carrier between the open document and the key=value file on disk.
+/// Opening upgrades the older 1.0 form in memory; only explicit elements are written, sorted,
+/// and a file is replaced safely so that a failed save leaves it whole. Paths are absolute,
+/// empty for none. Main thread only.
+class QZDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Save results.
+    static constexpr qint64 Written = 1;
+    static constexpr qint64 Cancelled = 2;
+    static constexpr qint64 NotWritten = 3;
+
+    explicit QZDocument(const DocumentPreferences &preferences,
+                        DocumentDialogs *dialogs = nullptr, QObject *parent = nullptr);
+
+    // --- elements ------------------------------------------------------------------------
+    /// The explicit value, else the default; an unknown key logs a warning and gives "".
+    QString getElement(const QString &key) const;
+    /// The explicit value or "", silently.
+    QString getElementSafe(const QString &key) const;
+    bool getElementBoolean(const QString &key) const;
+    double getElementDouble(const QString &key) const;
+    qint64 getElementInteger(const QString &key) const;
+    /// Stores the value when the key has no explicit value or holds a different one (letter
+    /// case counts), then marks the document dirty and announces the key.
+    void setElement(const QString &key, const QString &value);
+    void setElementBoolean(const QString &key, bool value);
+    void setElementDouble(const QString &key, double value);
+    void setElementInteger(const QString &key, qint64 value);
+    bool missingElement(const QString &key) const;
+    /// The keys with explicit values.
+    QStringList explicitKeys() const { return m_elements.keys(); }
+
+    // --- state ---------------------------------------------------------------------------
+    void setDirty(bool dirty, bool force);
+    /// Dirty and not locked.
+    bool isDirty() const { return m_dirty && !m_locked; }
+    bool isLocked() const { return m_locked; }
+
+    // --- media (older fields) ------------------------------------------------------------
+    std::optional<QString> getMediaFile() const;
+    void setMediaFile(const QString &file);
+    bool useEmbeddedTimeCode() const;
+    void setUseEmbeddedTimeCode(bool use);
+    TimeCode getStartTime() const;
+    TimeCode getCachedEndTime() const;
+    qint64 getFrameRate() const;
+
+    QString formatTimeCode(const TimeCode *code) const;
+    QString formatRawTimeCode(const TimeCode *code) const;
+
+    // --- identity ------------------------------------------------------------------------
+    QString file() const { return m_file; }
+    /// Binds the document to file; a media file that resolves is recorded again against it.
+    void setFile(const QString &file);
+    /// The file name (with " [read-only]" when locked), or "untitled" / "untitled N".
+    QString getTitle() const;
+    void setUntitledIndex(qint64 index) { m_untitledIndex = index; }
+
+    // --- files ---------------------------------------------------------------------------
+    /// Reads file (which becomes the document's file). NotFound / IoError when it cannot be
+    /// read, InvalidInput when it is not one of the program's documents (with the message
+    /// unless quiet). The file is never written.
+    Result<void> open(const QString &file, bool quiet);
+    /// Binds to file and marks clean; reads and writes nothing.
+    bool create(const QString &file);
+    /// Written, Cancelled or NotWritten; see lastSaveError().
+    qint64 save();
+    qint64 saveAs();
+    /// Why the last save did not write.
+    Error lastSaveError() const { return m_lastSaveError; }
+
+    /// The backup folder, found once per run.
+    static QString getBackupFolder();
+    static void setBackupFolder(const QString &folder);
+
+signals:
+    void elementChanged(const QString &key);
+    void dirtyChanged(bool dirty);
+    void mediaChanged(bool flag);
+
+protected:
+    void assignDefaultElements();
+    void assureMinimalDocument();
+    void inheritFromPreferences();
+    bool isOurDocument();
+    void updateFileFormat();
+    void updateToVersion1dot1();
+    QString convertFieldsToFileData() const;
+    void recordMediaFileInfo(const QString &file);
+    void deleteElement(const QString &key);
+    void docElementChanged(const QString &key, bool markDirty);
+    Result<void> saveToFile(const QString &file);
+
+private:
+    void storeDirect(const QString &key, const QString &value);
+    void setFromPreferences(bool onlyMissing);
+
+    const DocumentPreferences &m_preferences;
+    DocumentDialogs *m_dialogs;
+    DefaultDictionary m_elements;
+    QString m_file;
+    qint64 m_untitledIndex = 0;
+    bool m_dirty = false;
+    bool m_locked = false;
+    Error m_lastSaveError;
+    static QString s_backupFolder;
+};
+
+} // namespace Qix

@@ -1,0 +1,298 @@
+#include "transcript/qzdocument.h"
+
+#include "documenttesting.h"
+
+#include "transcript/savedfiledescription.h"
+#include "transcript/version2lines.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DocumentModel : public testing::Test
+{
+protected:
+    QString write(const QString &name, const QByteArray &content)
+    {
+        const QString path = dir.filePath(name);
+        writeAll(path, content);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    DefaultDocumentPreferences prefs;
+    ScriptedDocumentDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(DocumentModel, new_document_is_clean_and_knows_its_defaults)
+{
+    QZDocument doc(prefs, &dialogs);
+    EXPECT_FALSE(doc.isDirty());
+    EXPECT_EQ(doc.getElement(u"type"_s), u"none"_s);
+    EXPECT_EQ(doc.getElementSafe(u"type"_s), u""_s);
+    EXPECT_EQ(doc.getElement(u"app"_s), u"QixNoterra"_s);
+    EXPECT_EQ(doc.getElement(u"version"_s), u"1.1"_s);
+    EXPECT_EQ(doc.getElement(u"tc.format"_s), u"[x]"_s);
+    EXPECT_EQ(doc.getElement(u"no.such.key"_s), u""_s);
+    EXPECT_EQ(doc.getTitle(), u"untitled"_s);
+    doc.setUntitledIndex(-5);
+    EXPECT_EQ(doc.getTitle(), u"untitled"_s);
+    doc.setUntitledIndex(2);
+    EXPECT_EQ(doc.getTitle(), u"untitled 2"_s);
+}
+
+TEST_F(DocumentModel, setting_an_element_marks_dirty_once_and_case_changes_count)
+{
+    QZDocument doc(prefs, &dialogs);
+    SignalRecorder changed(&doc, &QZDocument::elementChanged);
+    SignalRecorder dirty(&doc, &QZDocument::dirtyChanged);
+
+    doc.setElement(u"url"_s, QString());
+    EXPECT_TRUE(doc.isDirty());
+    EXPECT_EQ(changed.count(), 1);
+    doc.setElement(u"url"_s, QString());
+    EXPECT_EQ(changed.count(), 1);
+
+    doc.setElement(u"file.description"_s, u"john smith"_s);
+    doc.setElement(u"FILE.DESCRIPTION"_s, u"John Smith"_s);
+    EXPECT_EQ(doc.getElement(u"file.description"_s), u"John Smith"_s);
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(dirty.count(), 1);
+
+    for (const QString &notTrue : {u"true"_s, u"yes"_s, u"2"_s, u""_s}) {
+        doc.setElement(u"tc.omitframes"_s, notTrue);
+        EXPECT_FALSE(doc.getElementBoolean(u"tc.omitframes"_s));
+    }
+}
+
+TEST_F(DocumentModel, start_time_follows_the_kind_and_the_embedded_flag)
+{
+    QZDocument doc(prefs);
+    doc.setElement(u"type"_s, u"file"_s);
+    doc.setElement(u"file.start"_s, u"0:10:00.00"_s);
+    EXPECT_EQ(doc.getStartTime().getSeconds(), 0);
+    doc.setElementBoolean(u"file.embedded_tc"_s, false);
+    EXPECT_DOUBLE_EQ(doc.getStartTime().getSeconds(), 600);
+    doc.setElement(u"type"_s, u"offline"_s);
+    doc.setElement(u"offline.timermethod"_s, u"clock"_s);
+    doc.setElement(u"offline.start"_s, u"1:00:00"_s);
+    EXPECT_EQ(doc.getStartTime().getSeconds(), 0);
+    doc.setElement(u"offline.timermethod"_s, u"stopwatch"_s);
+    EXPECT_DOUBLE_EQ(doc.getStartTime().getSeconds(), 3600);
+
+    doc.setDirty(false, false);
+    doc.setUseEmbeddedTimeCode(false);
+    EXPECT_FALSE(doc.isDirty());
+    EXPECT_EQ(doc.formatTimeCode(nullptr), u""_s);
+    const TimeCode code(90 * 30, 30);
+    EXPECT_EQ(doc.formatTimeCode(&code), u"[00:01:30.00]"_s);
+    EXPECT_EQ(doc.formatRawTimeCode(&code), u"00:01:30.00"_s);
+}
+
+struct UpgradeCase
+{
+    const char *name;
+    QByteArray file;
+    std::vector<std::pair<QString, QString>> expected;
+};
+
+class DocumentUpgrade : public testing::TestWithParam<UpgradeCase>
+{};
+
+TEST_P(DocumentUpgrade, brings_older_files_up_to_date_in_memory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.qixntr"_s);
+    writeAll(path, GetParam().file);
+    DefaultDocumentPreferences prefs;
+    QZDocument doc(prefs);
+    ASSERT_TRUE(doc.open(path, true));
+    EXPECT_FALSE(doc.isDirty());
+    EXPECT_EQ(doc.getElement(u"version"_s), u"1.1"_s);
+    for (const auto &[key, value] : GetParam().expected)
+        EXPECT_EQ(doc.getElementSafe(key), value) << key.toStdString();
+    for (const char *gone : {"media", "description", "location", "name", "mediastart"})
+        EXPECT_TRUE(doc.missingElement(QString::fromLatin1(gone))) << gone;
+    EXPECT_EQ(readAll(path), GetParam().file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Older, DocumentUpgrade,
+    testing::Values(
+        UpgradeCase{"wav_with_start",
+                    "version=1.0\ntype=WAV File\nmediastart=0:01:00.00\ndescription=d\n"
+                    "mediapath=/m/a.wav\nmedia_os=win\nalias=QUJD\n",
+                    {{u"type"_s, u"file"_s},
+                     {u"file.start"_s, u"0:01:00.00"_s},
+                     {u"file.embedded_tc"_s, u"0"_s},
+                     {u"file.description"_s, u"d"_s},
+                     {u"alias"_s, u"QUJD"_s},
+                     {u"app"_s, u"QixNoterra"_s}}},
+        UpgradeCase{"wav_without_start",
+                    "version=1.0\ntype=WAV File\n",
+                    {{u"file.start"_s, u""_s}, {u"file.embedded_tc"_s, u"0"_s}}},
+        UpgradeCase{"quicktime_url",
+                    "version=1.0\ntype=QuickTime URL\nlocation=http://x/y\ndescription=web\n"
+                    "mediastart=0:00:05.00\n",
+                    {{u"type"_s, u"url"_s},
+                     {u"url"_s, u"http://x/y"_s},
+                     {u"url.description"_s, u"web"_s},
+                     {u"url.start"_s, u"0:00:05.00"_s}}},
+        UpgradeCase{"other_with_location",
+                    "version=1.0\ntype=none\nlocation=Room 4\ndescription=notes\nname=Hearing\n",
+                    {{u"type"_s, u"offline"_s},
+                     {u"offline.title"_s, u"Hearing"_s},
+                     {u"offline.timermethod"_s, u"NONE"_s},
+                     {u"offline.description"_s, u"Location: Room 4\r\nnotes"_s}}},
+        UpgradeCase{"app_any_version_any_case",
+                    "app=qixnoterra\nversion=0.9\ntc.format={x}\n",
+                    {{u"tc.format"_s, u"{x}"_s}, {u"app"_s, u"QixNoterra"_s}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DocumentModel, upgraded_file_data_finds_the_media)
+{
+    const QString media = QFileInfo(dir.filePath(u"a.wav"_s)).absoluteFilePath();
+    writeAll(media, "x");
+    const QString path = write(u"old.qixntr"_s, "version=1.0\ntype=MP3 File\nmedia_os=win\nmediapath="
+                                                   + media.toUtf8() + "\n");
+    QZDocument doc(prefs);
+    ASSERT_TRUE(doc.open(path, true));
+    const SavedFileDescription description =
+        SavedFileDescription::fromString(doc.getElement(u"file.data"_s));
+    EXPECT_EQ(description.platform, u"win"_s);
+    EXPECT_EQ(description.nativePath, media);
+    EXPECT_EQ(doc.getMediaFile().value_or(QString()), media);
+}
+
+TEST_F(DocumentModel, foreign_and_unreadable_files_are_refused)
+{
+    const QString foreign = write(u"f.qixntr"_s, "version=1.1\ntext=hello\n");
+    QZDocument doc(prefs, &dialogs);
+    const Result<void> refused = doc.open(foreign, false);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, ErrorCode::InvalidInput);
+    EXPECT_EQ(dialogs.messages,
+              QStringList{u"Error Opening File: This does not appear to be an QixNoterra file."_s});
+    EXPECT_EQ(doc.file(), QFileInfo(foreign).absoluteFilePath());
+
+    EXPECT_EQ(doc.open(dir.filePath(u"missing.qixntr"_s), false).error().code,
+              ErrorCode::NotFound);
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_FALSE(doc.open(foreign, true));
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+TEST_F(DocumentModel, writes_only_explicit_elements_sorted)
+{
+    QZDocument doc(prefs);
+    const QString path = dir.filePath(u"out.qixntr"_s);
+    doc.setFile(path);
+    doc.setElement(u"type"_s, u"none"_s);
+    doc.setElement(u"text"_s, u"a=b\\c\nd"_s);
+    EXPECT_EQ(doc.save(), QZDocument::Written);
+    EXPECT_FALSE(doc.isDirty());
+    const QString written = QString::fromUtf8(readAll(path));
+    const QStringList lines = written.split(u'\n', Qt::SkipEmptyParts);
+    QStringList keys;
+    for (const QString &line : lines)
+        keys.append(line.section(u'=', 0, 0));
+    QStringList sorted = keys;
+    sorted.sort();
+    EXPECT_EQ(keys, sorted);
+    EXPECT_TRUE(keys.contains(u"type"_s));
+    EXPECT_TRUE(keys.contains(u"app"_s));
+    EXPECT_FALSE(keys.contains(u"url"_s));
+    EXPECT_TRUE(lines.contains(u"text=a\\eb\\/c\\nd"_s));
+}
+
+TEST_F(DocumentModel, a_failed_save_leaves_the_document_dirty)
+{
+    QZDocument doc(prefs);
+    doc.setFile(dir.filePath(u"no/such/folder/out.qixntr"_s));
+    doc.setElement(u"text"_s, u"keep me"_s);
+    EXPECT_EQ(doc.save(), QZDocument::NotWritten);
+    EXPECT_TRUE(doc.isDirty());
+}
+
+TEST_F(DocumentModel, save_as_suggests_the_title_and_cancel_changes_nothing)
+{
+    QZDocument doc(prefs, &dialogs);
+    doc.setElement(u"text"_s, u"x"_s);
+    EXPECT_EQ(doc.saveAs(), QZDocument::Cancelled);
+    EXPECT_EQ(dialogs.suggestedNames, QStringList{u"untitled.qixntr"_s});
+    EXPECT_TRUE(doc.isDirty());
+    EXPECT_TRUE(doc.file().isEmpty());
+
+    dialogs.saveAnswer = dir.filePath(u"chosen"_s);
+    EXPECT_EQ(doc.save(), QZDocument::Written);
+    EXPECT_EQ(doc.file(), dir.filePath(u"chosen.qixntr"_s));
+    EXPECT_TRUE(QFileInfo::exists(doc.file()));
+}
+
+struct LineCase
+{
+    const char *name;
+    QString text;
+};
+
+class KeyValueLines : public testing::TestWithParam<LineCase>
+{};
+
+TEST_P(KeyValueLines, escapes_round_trip)
+{
+    const QString &text = GetParam().text;
+    const QString encoded = Version2Lines::encode(text);
+    EXPECT_FALSE(encoded.contains(u'\n'));
+    EXPECT_FALSE(encoded.contains(u'\r'));
+    EXPECT_FALSE(encoded.contains(u'='));
+    EXPECT_EQ(Version2Lines::decode(encoded), QString(text).remove(QChar(0xFEFF)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Escapes, KeyValueLines,
+    testing::Values(LineCase{"all_four", u"a=b\\c\r\nd"_s},
+                    LineCase{"backslash_n_letters", u"\\n is not a line feed"_s},
+                    LineCase{"escape_lookalikes", u"\\e\\r\\/\\\\=="_s},
+                    LineCase{"trailing_backslash", u"end\\"_s},
+                    LineCase{"bom_inside", u"x\uFEFFy"_s},
+                    LineCase{"blanks", u"  spaced  "_s}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(KeyValueNumbers, locale_free_forms_read_back)
+{
+    EXPECT_EQ(Version2Lines::doubleToString(0.5), u".5"_s);
+    EXPECT_EQ(Version2Lines::doubleToString(-100.25), u"-100.25"_s);
+    EXPECT_EQ(Version2Lines::doubleToString(123456), u"123456."_s);
+    EXPECT_EQ(Version2Lines::doubleToString(0.1234567), u".123457"_s);
+    EXPECT_EQ(Version2Lines::doubleToString(-0.0000001), u"0."_s);
+    for (double value : {0.5, -100.25, 123456.0, 0.0, 1e9 + 0.25})
+        EXPECT_DOUBLE_EQ(Version2Lines::stringToDouble(Version2Lines::doubleToString(value)), value);
+    EXPECT_EQ(Version2Lines::stringToInteger(u"2.9"_s), 2);
+    EXPECT_EQ(Version2Lines::stringToInteger(u"-2.9"_s), -2);
+    EXPECT_EQ(Version2Lines::stringToInteger(u"abc"_s), 0);
+    EXPECT_EQ(Version2Lines::stringToDouble(u""_s), 0);
+    EXPECT_EQ(Version2Lines::stringToInteger(u"99999999999999999999999"_s),
+              std::numeric_limits<qint64>::max());
+}
+
+TEST(KeyValueParse, odd_lines_read_as_the_format_says)
+{
+    const auto entries =
+        Version2Lines::parse("\xEF\xBB\xBF" "first=1\r\n\nnoequals\n=value\na=b=c\r\nlast=x");
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_EQ(entries[0], (QPair<QString, QString>{u"first"_s, u"1"_s}));
+    EXPECT_EQ(entries[1], (QPair<QString, QString>{u""_s, u""_s}));
+    EXPECT_EQ(entries[2], (QPair<QString, QString>{u"noequals"_s, u""_s}));
+    EXPECT_EQ(entries[3], (QPair<QString, QString>{u""_s, u"value"_s}));
+    EXPECT_EQ(entries[4], (QPair<QString, QString>{u"a"_s, u"b"_s}));
+    EXPECT_EQ(entries[5], (QPair<QString, QString>{u"last"_s, u"x"_s}));
+}
