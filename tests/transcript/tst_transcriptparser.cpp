@@ -4,6 +4,7 @@
 #include "support/printers.h"
 
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,46 @@ TEST(TranscriptParser, runs_and_codes_rebuild_the_joined_lines)
         }
         EXPECT_EQ(rebuilt, joined) << "open " << open;
     }
+}
+
+TEST(TranscriptParser, both_scans_agree_on_random_text)
+{
+    // Digits, separators, brackets, words, line ends, a surrogate pair and a lone surrogate.
+    const QString alphabet = u"0123456789:::;.-[](){}<> ab\n\n\xE9"_s + u"😀"_s + QChar(0xDC01);
+    QRandomGenerator random(5);
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    for (int round = 0; round < 300; ++round) {
+        QString text;
+        const int size = random.bounded(60);
+        for (int i = 0; i < size; ++i)
+            text += alphabet.at(random.bounded(alphabet.size()));
+        const QStringList lines = text.split(u'\n');
+        for (const bool open : {false, true}) {
+            RecordingTarget target;
+            TranscriptParser parser;
+            parser.setFrameRate(25);
+            parser.setRecognizeUnbracketedTimeCodes(open);
+            parser.setTarget(&target);
+            parser.parse(lines, u"\n"_s);
+            const TranscriptDOM dom = parser.parseDOM(lines, u"\n"_s);
+
+            QString rebuilt = dom.prologue();
+            for (const TranscriptTimeSpan &span : dom.spans()) {
+                ASSERT_EQ(text.mid(span.offsetChars(), span.getTimeLengthChars()),
+                          span.timeText().toString());
+                rebuilt += span.timeText();
+                rebuilt += span.content();
+            }
+            ASSERT_EQ(rebuilt, text) << "round " << round;
+            ASSERT_EQ(target.codes.size(), dom.spanCount()) << "round " << round;
+            for (qsizetype i = 0; i < target.codes.size(); ++i) {
+                EXPECT_EQ(target.codes[i].ticks(), dom.spans()[size_t(i)].time().ticks());
+                EXPECT_EQ(target.codes[i].base(), dom.spans()[size_t(i)].time().base());
+            }
+        }
+    }
+    qInstallMessageHandler(previous);
 }
 
 TEST(TranscriptParser, dom_offsets_count_utf16_units_across_lines)
