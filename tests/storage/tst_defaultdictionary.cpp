@@ -56,13 +56,14 @@ TEST(DefaultDictionary, the_create_handler_runs_once_before_the_first_default_is
     d.setCreateDefaultsHandler([&runs](Dictionary &defaults) {
         ++runs;
         defaults.setValue(u"format"_s, u"[x]"_s);
+        defaults.setValue(u"fps"_s, 1);
     });
     EXPECT_TRUE(d.hasCreateDefaultsHandler());
     EXPECT_EQ(runs, 0);
     d.setDefault(u"fps"_s, 30);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(d.value(u"FORMAT"_s), QVariant(u"[x]"_s));
-    EXPECT_EQ(d.value(u"fps"_s), QVariant(30));
+    EXPECT_EQ(d.value(u"fps"_s), QVariant(30)) << "the handler ran before the default was stored";
     EXPECT_FALSE(d.value(u"none"_s));
     EXPECT_EQ(runs, 1);
 }
