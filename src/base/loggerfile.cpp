@@ -71,13 +71,28 @@ void LoggerFile::truncate()
     if (!info.isWritable())
         return;
 
+    // Only the tail is read: the kept characters take at most four bytes each, so memory stays
+    // bounded however large the log has grown.
     QFile in(m_path);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    const qint64 size = in.size();
+    const qint64 window = m_truncatedSize <= 0      ? 0
+                          : m_truncatedSize >= size ? size
+                                                    : qMin(size, m_truncatedSize * 4 + 3);
+    if (!in.seek(size - window))
+        return;
+    QByteArray bytes = in.read(window);
+    if (in.error() != QFileDevice::NoError || bytes.size() != window)
         return;
     in.close();
+    // Start on a character boundary when the window begins inside one.
+    if (window < size) {
+        qsizetype skip = 0;
+        while (skip < 3 && skip < bytes.size() && (uchar(bytes.at(skip)) & 0xC0) == 0x80)
+            ++skip;
+        bytes.remove(0, skip);
+    }
 
     const QByteArray kept = lastCharacters(QString::fromUtf8(bytes), m_truncatedSize).toUtf8();
 

@@ -470,3 +470,23 @@ TEST_F(LoggerTest, entry_logged_by_a_destination_goes_to_the_file_only)
     Logger::error(u"app"_s, u"second"_s);
     EXPECT_EQ(chatty.calls, 2);
 }
+
+TEST(LogTrimCharacters, a_cut_inside_a_multibyte_character_keeps_whole_characters)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"log.txt"_s);
+    writeFile(path, QString(20, u'\u00e9').toUtf8());
+    LoggerFile accents(path, 10, 3);
+    EXPECT_EQ(QString::fromUtf8(readAll(path)), QString(3, u'\u00e9'));
+
+    QString emoji;
+    for (int i = 0; i < 10; ++i)
+        emoji += u"\U0001F600"_s;
+    writeFile(path, emoji.toUtf8());
+    LoggerFile faces(path, 10, 2);
+    EXPECT_EQ(QString::fromUtf8(readAll(path)), u"\U0001F600\U0001F600"_s);
+
+    writeFile(path, "0123456789abcdef");
+    LoggerFile nothingKept(path, 10, 0);
+    EXPECT_EQ(readAll(path), QByteArray());
+}
