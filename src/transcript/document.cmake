@@ -20,3 +20,11 @@ qix_core_library(document
         version2lines.cpp version2lines.h
     DEPENDS qixcore_storage qixcore_timecode qixcore_base
 )
+
+# The backups window and the document's dialogs over the common dialogs.
+qix_gui_library(document
+    SOURCES
+        gui/backupwindow.cpp gui/backupwindow.h
+        gui/utilitydocumentdialogs.cpp gui/utilitydocumentdialogs.h
+    DEPENDS qixcore_document qixgui_base
+)

@@ -3,10 +3,11 @@ add_executable(tst_document_backupchild backupchild.cpp)
 target_compile_options(tst_document_backupchild PRIVATE ${QIX_WARNINGS})
 target_link_libraries(tst_document_backupchild PRIVATE qixcore_document)
 
-qix_add_test(tst_document LINK qixcore_document
+qix_add_test(tst_document GUI LINK qixcore_document qixgui_document
     SOURCES
         documenttesting.h
         tst_backup.cpp
+        tst_backupwindow.cpp
         tst_document.cpp
         tst_documentmodel.cpp
         tst_mediareference.cpp
