@@ -10,6 +10,7 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -116,7 +117,12 @@ INSTANTIATE_TEST_SUITE_P(Bus, TypePattern,
                                          PatternCase{"transcriptXchange", true},
                                          PatternCase{"transcript.changes", false},
                                          PatternCase{"my.transcript.change", false},
-                                         PatternCase{"transcript", false}));
+                                         PatternCase{"transcript", false}),
+                         [](const auto &info) {
+                             std::string name = info.param.type;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 TEST_F(Bus, global_listener_hears_everything)
 {

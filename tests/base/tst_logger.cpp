@@ -15,7 +15,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -115,7 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Logger, LevelNames,
                                          LevelNameCase{30, "WARN"}, LevelNameCase{40, "ERROR"},
                                          LevelNameCase{50, "CRIT"}, LevelNameCase{100, "NOTIFY"},
                                          LevelNameCase{35, ""}, LevelNameCase{0, ""},
-                                         LevelNameCase{-10, ""}, LevelNameCase{101, ""}));
+                                         LevelNameCase{-10, ""}, LevelNameCase{101, ""}),
+                         [](const auto &info) {
+                             const qint64 l = info.param.level;
+                             return (l < 0 ? "minus" : "") + std::to_string(l < 0 ? -l : l);
+                         });
 
 struct LevelForNameCase
 {
@@ -143,7 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LevelForNameCase{"error", 40}, LevelForNameCase{"critical", 50},
                     LevelForNameCase{"NOTIFY", 100}, LevelForNameCase{"warn", 0},
                     LevelForNameCase{"crit", 0}, LevelForNameCase{"", 0},
-                    LevelForNameCase{"verbose", 0}));
+                    LevelForNameCase{"verbose", 0}),
+    [](const auto &info) {
+        const std::string name = info.param.name;
+        if (name.empty())
+            return std::string("empty");
+        // Case matters in test names, so mark the capitalised ones.
+        return std::isupper(static_cast<unsigned char>(name[0])) ? "capital_" + name : name;
+    });
 
 TEST(LoggerFileFormat, fills_date_level_category_and_message)
 {
