@@ -21,8 +21,7 @@ namespace Qix {
 /// to ExceptionRaised once per operation frame, innermost first, and then thrown on to the
 /// caller; the array is left as far as the sort had got. Elements may be null.
 /// Recursion depth stays logarithmic in every sort, quicksort included.
-template<typename T>
-class ArraySorter
+template<typename T> class ArraySorter
 {
 public:
     using Array = QList<T *>;
@@ -60,9 +59,8 @@ public:
     /// Index of the first equal element, or -(insertion point) - 1.
     virtual qint64 BinarySearch(const Array &a, T *key)
     {
-        return guarded("BinarySearch", [&] {
-            return search(a, [&](T *e) { return compare(e, key); });
-        });
+        return guarded("BinarySearch",
+                       [&] { return search(a, [&](T *e) { return compare(e, key); }); });
     }
     virtual qint64 BinarySearch(const Array &a, const QString &key)
     {
@@ -353,8 +351,7 @@ protected:
     }
 
 private:
-    template<typename F>
-    auto guarded(const char *location, F &&body) -> decltype(body())
+    template<typename F> auto guarded(const char *location, F &&body) -> decltype(body())
     {
         try {
             return body();
@@ -364,8 +361,7 @@ private:
         }
     }
 
-    template<typename Cmp>
-    static qint64 search(const Array &a, Cmp cmp)
+    template<typename Cmp> static qint64 search(const Array &a, Cmp cmp)
     {
         const qint64 u = upper(a);
         if (u < 0)

@@ -53,14 +53,15 @@ QString toJavascriptString(const QDateTime &dateTime)
     const QString stamp = dateTime.toString(u"yyyy-MM-dd'T'HH:mm:ss"_s);
     const int offset = dateTime.offsetFromUtc();
     const int absolute = offset < 0 ? -offset : offset;
-    return stamp + (offset < 0 ? u'-' : u'+') + u"%1"_s.arg(absolute / 3600, 2, 10, QChar(u'0')) + u':'
-           + u"%1"_s.arg((absolute / 60) % 60, 2, 10, QChar(u'0'));
+    return stamp + (offset < 0 ? u'-' : u'+') + u"%1"_s.arg(absolute / 3600, 2, 10, QChar(u'0'))
+           + u':' + u"%1"_s.arg((absolute / 60) % 60, 2, 10, QChar(u'0'));
 }
 
 Result<QDateTime> fromJavascriptString(const QString &text)
 {
     const auto bad = [] {
-        return makeError(ErrorCode::InvalidInput, u"Invalid format for Javascript datetime string"_s);
+        return makeError(ErrorCode::InvalidInput,
+                         u"Invalid format for Javascript datetime string"_s);
     };
     if (text.size() != 25)
         return bad();

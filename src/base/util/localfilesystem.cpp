@@ -86,9 +86,10 @@ Result<QByteArray> LocalFileSystem::readAll(const QString &path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const ErrorCode code = !file.exists()                           ? ErrorCode::NotFound
-                               : file.error() == QFileDevice::PermissionsError ? ErrorCode::AccessDenied
-                                                                         : ErrorCode::IoError;
+        const ErrorCode code = !file.exists() ? ErrorCode::NotFound
+                               : file.error() == QFileDevice::PermissionsError
+                                   ? ErrorCode::AccessDenied
+                                   : ErrorCode::IoError;
         return makeError(code, u"%1: %2"_s.arg(path, file.errorString()));
     }
     QByteArray data = file.readAll();
@@ -101,8 +102,9 @@ Result<void> LocalFileSystem::writeAllSafely(const QString &path, const QByteArr
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        const ErrorCode code = file.error() == QFileDevice::PermissionsError ? ErrorCode::AccessDenied
-                                                                             : ErrorCode::IoError;
+        const ErrorCode code = file.error() == QFileDevice::PermissionsError
+                                   ? ErrorCode::AccessDenied
+                                   : ErrorCode::IoError;
         return makeError(code, u"%1: %2"_s.arg(path, file.errorString()));
     }
     if (file.write(data) != data.size()) {

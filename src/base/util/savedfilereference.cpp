@@ -16,7 +16,8 @@ static QString b64(const QByteArray &bytes)
 
 QString getFullSaveInfo(const FileItem &file, const FileItem &base)
 {
-    QStringList fields{b64("win"), b64(file.nativePath().toUtf8()), b64(file.nativePath().toUtf8())};
+    QStringList fields{b64("win"), b64(file.nativePath().toUtf8()),
+                       b64(file.nativePath().toUtf8())};
     if (!base.isNull() && sameFile(getVolume(file), getVolume(base))) {
         const Result<QString> rel = relativePath(base, file, u"\\"_s);
         fields.append(b64(rel ? rel->toUtf8() : QByteArray()));
@@ -56,7 +57,8 @@ FileItem retrieveFileFromFullSaveInfo(FileSystem &fs, const QString &record, con
 
     if (!mac) {
         // Our save info is an absolute path; anything else (older private data) finds nothing.
-        const QString saved = QString::fromUtf8(QByteArray::fromBase64(record.split(u'\t').at(2).toLatin1()));
+        const QString saved
+            = QString::fromUtf8(QByteArray::fromBase64(record.split(u'\t').at(2).toLatin1()));
         if (!saved.contains(QChar(0)) && fs.isAbsolute(saved)) {
             if (const FileItem found = existing(FileItem(fs, saved)))
                 return found;

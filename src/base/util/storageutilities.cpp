@@ -36,10 +36,18 @@ QString dictDecode(const QString &text)
     for (const QChar c : text) {
         if (escaped) {
             switch (c.toLower().unicode()) {
-            case u'e': out += u'='; break;
-            case u'n': out += u'\n'; break;
-            case u'r': out += u'\r'; break;
-            default: out += c; break;
+            case u'e':
+                out += u'=';
+                break;
+            case u'n':
+                out += u'\n';
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            default:
+                out += c;
+                break;
             }
             escaped = false;
         } else if (c == u'\\') {

@@ -101,8 +101,8 @@ QString fixedNumber(const QVariant &v, int precision, int minDigits, bool *negat
 
 QString radix(const QVariant &v, int base)
 {
-    const quint64 bits = isIntegerVariant(v) || isUnsignedBig(v) ? v.toULongLong()
-                                                                  : quint64(qint64(v.toDouble()));
+    const quint64 bits
+        = isIntegerVariant(v) || isUnsignedBig(v) ? v.toULongLong() : quint64(qint64(v.toDouble()));
     if (isIntegerVariant(v) && v.toLongLong() < 0)
         return QString::number(quint64(v.toLongLong()), base);
     return QString::number(bits, base);
@@ -112,8 +112,7 @@ QString radix(const QVariant &v, int base)
 
 QString SprintfList(const QString &format, const QVariantList &values)
 {
-    static const QRegularExpression spec(
-        u"(%)(0|/s|'.)?(-)?(\\d*)(\\.\\d+)?([%bcdeufosxX])"_s);
+    static const QRegularExpression spec(u"(%)(0|/s|'.)?(-)?(\\d*)(\\.\\d+)?([%bcdeufosxX])"_s);
     QString text = format;
     qsizetype from = 0;
     for (qsizetype index = 0;; ++index) {
@@ -132,16 +131,28 @@ QString SprintfList(const QString &format, const QVariantList &values)
 
         QString out;
         switch (conv.unicode()) {
-        case u'b': out = radix(value, 2); break;
-        case u'o': out = radix(value, 8); break;
-        case u'x': out = radix(value, 16); break;
-        case u'X': out = radix(value, 16).toUpper(); break;
+        case u'b':
+            out = radix(value, 2);
+            break;
+        case u'o':
+            out = radix(value, 8);
+            break;
+        case u'x':
+            out = radix(value, 16);
+            break;
+        case u'X':
+            out = radix(value, 16).toUpper();
+            break;
         case u'c':
             out = QString(QChar(char16_t(uchar(value.toLongLong()))));
             width = 0;
             break;
-        case u's': out = value.toString(); break;
-        case u'u': out = wholeOf(value).digits; break;
+        case u's':
+            out = value.toString();
+            break;
+        case u'u':
+            out = wholeOf(value).digits;
+            break;
         case u'd':
         case u'f': {
             const int decimals = conv == u'd' ? 0 : precision;
@@ -172,7 +183,8 @@ QString SprintfList(const QString &format, const QVariantList &values)
             out = s;
             break;
         }
-        case u'%': break;
+        case u'%':
+            break;
         }
 
         if (out.size() < width) {
@@ -208,9 +220,10 @@ Result<QString> Repeat(const QString &text, qint64 count)
     // Far below what QString can address, and more than any caller ever asks for.
     constexpr qint64 maxChars = qint64(1) << 28;
     if (count > maxChars / text.size())
-        return makeError(ErrorCode::InvalidInput,
-                         u"repeat count %1 is too large for a text of %2 characters"_s.arg(count).arg(
-                             text.size()));
+        return makeError(
+            ErrorCode::InvalidInput,
+            u"repeat count %1 is too large for a text of %2 characters"_s.arg(count).arg(
+                text.size()));
     return text.repeated(qsizetype(count));
 }
 

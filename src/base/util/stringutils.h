@@ -25,20 +25,17 @@ inline QVariant toVariant(const char *s)
 {
     return QString::fromUtf8(s);
 }
-template<std::size_t N>
-QVariant toVariant(const char (&s)[N])
+template<std::size_t N> QVariant toVariant(const char (&s)[N])
 {
     return QString::fromUtf8(s);
 }
-template<typename T>
-QVariant toVariant(const T &v)
+template<typename T> QVariant toVariant(const T &v)
 {
     return QVariant::fromValue(v);
 }
 } // namespace Detail
 
-template<typename... Args>
-QString Sprintf(const QString &format, const Args &...values)
+template<typename... Args> QString Sprintf(const QString &format, const Args &...values)
 {
     return SprintfList(format, QVariantList{Detail::toVariant(values)...});
 }

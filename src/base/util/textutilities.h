@@ -14,8 +14,7 @@ namespace TextUtilities {
 /// extra values are ignored and values are never scanned for placeholders.
 QString coreStringFormat(const QString &pattern, const QStringList &values);
 
-template<typename... Args>
-QString formatString(const QString &pattern, const Args &...values)
+template<typename... Args> QString formatString(const QString &pattern, const Args &...values)
 {
     return coreStringFormat(pattern, QStringList{QString(values)...});
 }

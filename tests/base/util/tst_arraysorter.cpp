@@ -66,12 +66,24 @@ enum class Algo { Insertion, Shell, Heap, Intro, Merge, Quick };
 void run(Sorter &s, Algo algo, Array &a)
 {
     switch (algo) {
-    case Algo::Insertion: s.InsertionSort(a); break;
-    case Algo::Shell: s.ShellSort(a); break;
-    case Algo::Heap: s.HeapSort(a); break;
-    case Algo::Intro: s.IntroSort(a); break;
-    case Algo::Merge: s.MergeSort(a); break;
-    case Algo::Quick: s.QuickSort(a); break;
+    case Algo::Insertion:
+        s.InsertionSort(a);
+        break;
+    case Algo::Shell:
+        s.ShellSort(a);
+        break;
+    case Algo::Heap:
+        s.HeapSort(a);
+        break;
+    case Algo::Intro:
+        s.IntroSort(a);
+        break;
+    case Algo::Merge:
+        s.MergeSort(a);
+        break;
+    case Algo::Quick:
+        s.QuickSort(a);
+        break;
     }
 }
 
@@ -83,7 +95,8 @@ struct AlgoCase
 };
 
 class EverySort : public testing::TestWithParam<AlgoCase>
-{};
+{
+};
 
 TEST_P(EverySort, sorts_random_arrays_with_many_equal_keys)
 {
@@ -266,8 +279,7 @@ TEST(ArraySorterSearch, binary_search_gives_first_index_or_insertion_point)
         EXPECT_EQ(s.BinarySearch(items.array, &k), expected) << key;
     }
     Items one({7});
-    for (const auto &[key, expected] :
-         {std::pair<qint64, qint64>{7, 0}, {3, -1}, {9, -2}}) {
+    for (const auto &[key, expected] : {std::pair<qint64, qint64>{7, 0}, {3, -1}, {9, -2}}) {
         Item k{key, -1};
         EXPECT_EQ(s.BinarySearch(one.array, &k), expected) << key;
     }
@@ -337,7 +349,8 @@ struct FailureCase
 };
 
 class SortFailures : public testing::TestWithParam<FailureCase>
-{};
+{
+};
 
 TEST_P(SortFailures, hook_error_is_reported_per_frame_then_thrown_on)
 {
@@ -357,7 +370,8 @@ TEST_P(SortFailures, hook_error_is_reported_per_frame_then_thrown_on)
 INSTANTIATE_TEST_SUITE_P(
     Locations, SortFailures,
     testing::Values(
-        FailureCase{"intro", Algo::Intro, 5, {u"pInsertionSort"_s, u"IntroSort"_s, u"SortLibIntroSort"_s}},
+        FailureCase{
+            "intro", Algo::Intro, 5, {u"pInsertionSort"_s, u"IntroSort"_s, u"SortLibIntroSort"_s}},
         FailureCase{"heap", Algo::Heap, 5, {u"HeapSort"_s, u"HeapSort"_s}},
         FailureCase{"insertion", Algo::Insertion, 3, {u"pInsertionSort"_s, u"InsertionSort"_s}},
         FailureCase{"quick_partition", Algo::Quick, 30, {u"qsort"_s, u"QuickSort"_s}},

@@ -74,7 +74,8 @@ struct RelCase
 };
 
 class RelativePaths : public WindowsTree, public testing::WithParamInterface<RelCase>
-{};
+{
+};
 
 TEST_P(RelativePaths, walk_there_and_back)
 {
@@ -101,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                 u"..\\Media\\talk.mp4"_s},
         RelCase{"two_up", u"C:\\Docs\\Sub\\talk.qixntr"_s, u"C:\\Media\\talk.mp4"_s,
                 u"..\\..\\Media\\talk.mp4"_s},
-        RelCase{"case_of_base", u"C:\\docs\\talk.qixntr"_s, u"C:\\Docs\\talk.mp4"_s,
-                u"talk.mp4"_s},
+        RelCase{"case_of_base", u"C:\\docs\\talk.qixntr"_s, u"C:\\Docs\\talk.mp4"_s, u"talk.mp4"_s},
         RelCase{"other_drive", u"C:\\Docs\\talk.qixntr"_s, u"D:\\Other\\x.mp4"_s, QString()}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -217,9 +217,9 @@ TEST_F(WindowsTree, record_fields_match_the_stored_form)
               u"dGFsay5tcDQ="_s);
     EXPECT_EQ(getFullSaveInfo(media, FileItem()).split(u'\t').size(), 3);
     EXPECT_EQ(getFullSaveInfo(item(u"D:\\Other\\x.mp4"_s), doc).split(u'\t').size(), 3);
-    EXPECT_EQ(extractFullSaveInfoFields(getFullSaveInfo(media, doc)),
-              (QStringList{u"win"_s, media.nativePath(), media.nativePath(),
-                           u"..\\Media\\talk.mp4"_s}));
+    EXPECT_EQ(
+        extractFullSaveInfoFields(getFullSaveInfo(media, doc)),
+        (QStringList{u"win"_s, media.nativePath(), media.nativePath(), u"..\\Media\\talk.mp4"_s}));
 }
 
 TEST_F(WindowsTree, short_or_empty_records_find_nothing)
@@ -231,15 +231,16 @@ TEST_F(WindowsTree, short_or_empty_records_find_nothing)
 
 TEST_F(WindowsTree, moved_together_resolves_through_the_relative_path)
 {
-    const QString record = getFullSaveInfo(item(u"C:\\Docs\\Media\\talk.mp4"_s),
-                                           item(u"C:\\Docs\\talk.qixntr"_s));
+    const QString record
+        = getFullSaveInfo(item(u"C:\\Docs\\Media\\talk.mp4"_s), item(u"C:\\Docs\\talk.qixntr"_s));
     EXPECT_EQ(retrieveFileFromFullSaveInfo(fs, record, FileItem()).nativePath(),
               u"C:\\Docs\\Media\\talk.mp4"_s);
     fs.removeEntry(u"C:\\Docs"_s);
     fs.addFile(u"C:\\Moved\\talk.qixntr"_s);
     fs.addFile(u"C:\\Moved\\Media\\talk.mp4"_s);
-    EXPECT_EQ(retrieveFileFromFullSaveInfo(fs, record, item(u"C:\\Moved\\talk.qixntr"_s)).nativePath(),
-              u"C:\\Moved\\Media\\talk.mp4"_s);
+    EXPECT_EQ(
+        retrieveFileFromFullSaveInfo(fs, record, item(u"C:\\Moved\\talk.qixntr"_s)).nativePath(),
+        u"C:\\Moved\\Media\\talk.mp4"_s);
 }
 
 TEST_F(WindowsTree, moved_to_another_drive_is_found_on_the_first_volume_holding_it)
@@ -266,8 +267,9 @@ TEST_F(WindowsTree, mac_record_skips_save_info_and_searches_its_colon_path)
     EXPECT_EQ(retrieveFileFromFullSaveInfo(fs, record, FileItem()).nativePath(),
               u"D:\\Other\\x.mp4"_s);
     const QString withRel = record + u'\t' + b64(u"..\\Media\\talk.mp4"_s);
-    EXPECT_EQ(retrieveFileFromFullSaveInfo(fs, withRel, item(u"C:\\Docs\\talk.qixntr"_s)).nativePath(),
-              u"C:\\Media\\talk.mp4"_s);
+    EXPECT_EQ(
+        retrieveFileFromFullSaveInfo(fs, withRel, item(u"C:\\Docs\\talk.qixntr"_s)).nativePath(),
+        u"C:\\Media\\talk.mp4"_s);
 }
 
 TEST(LocalFiles, saved_reference_resolves_on_linux_paths)

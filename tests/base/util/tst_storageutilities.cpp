@@ -19,7 +19,8 @@ struct CodecCase
 };
 
 class DfCodec : public testing::TestWithParam<CodecCase>
-{};
+{
+};
 
 TEST_P(DfCodec, encodes_and_decodes_back)
 {
@@ -28,17 +29,16 @@ TEST_P(DfCodec, encodes_and_decodes_back)
     EXPECT_EQ(dfDecode(c.encoded), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Escapes, DfCodec,
-    testing::Values(CodecCase{"equals", u"a=b"_s, u"a\\eb"_s},
-                    CodecCase{"backslash", u"\\x"_s, u"\\/x"_s},
-                    CodecCase{"crlf", u"one\r\ntwo"_s, u"one\\r\\ntwo"_s},
-                    CodecCase{"backslash_n", u"\\n"_s, u"\\/n"_s},
-                    CodecCase{"two_backslashes", u"\\\\"_s, u"\\/\\/"_s},
-                    CodecCase{"backslash_before_cr", u"\\\r"_s, u"\\/\\r"_s},
-                    CodecCase{"backslash_before_e", u"\\e"_s, u"\\/e"_s},
-                    CodecCase{"empty", QString(), QString()}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Escapes, DfCodec,
+                         testing::Values(CodecCase{"equals", u"a=b"_s, u"a\\eb"_s},
+                                         CodecCase{"backslash", u"\\x"_s, u"\\/x"_s},
+                                         CodecCase{"crlf", u"one\r\ntwo"_s, u"one\\r\\ntwo"_s},
+                                         CodecCase{"backslash_n", u"\\n"_s, u"\\/n"_s},
+                                         CodecCase{"two_backslashes", u"\\\\"_s, u"\\/\\/"_s},
+                                         CodecCase{"backslash_before_cr", u"\\\r"_s, u"\\/\\r"_s},
+                                         CodecCase{"backslash_before_e", u"\\e"_s, u"\\/e"_s},
+                                         CodecCase{"empty", QString(), QString()}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DfDecode, leaves_unknown_escapes_and_reads_upper_case)
 {
@@ -49,7 +49,8 @@ TEST(DfDecode, leaves_unknown_escapes_and_reads_upper_case)
 
 TEST(DfCodec, round_trips_random_texts_of_escape_characters)
 {
-    const QChar alphabet[] = {u'\\', u'=', u'\r', u'\n', u'e', u'n', u'r', u'/', u'E', u'x', QChar(0xe9)};
+    const QChar alphabet[]
+        = {u'\\', u'=', u'\r', u'\n', u'e', u'n', u'r', u'/', u'E', u'x', QChar(0xe9)};
     QRandomGenerator rng(4711);
     for (int round = 0; round < 2000; ++round) {
         QString t;
@@ -57,7 +58,8 @@ TEST(DfCodec, round_trips_random_texts_of_escape_characters)
         for (int i = 0; i < len; ++i)
             t += alphabet[rng.bounded(int(std::size(alphabet)))];
         const QString enc = dfEncode(t);
-        ASSERT_FALSE(enc.contains(u'=') || enc.contains(u'\r') || enc.contains(u'\n')) << enc.toStdString();
+        ASSERT_FALSE(enc.contains(u'=') || enc.contains(u'\r') || enc.contains(u'\n'))
+            << enc.toStdString();
         ASSERT_EQ(dfDecode(enc), t);
     }
 }
@@ -70,23 +72,23 @@ struct DictCase
 };
 
 class DictDecode : public testing::TestWithParam<DictCase>
-{};
+{
+};
 
 TEST_P(DictDecode, decodes_older_escapes)
 {
     EXPECT_EQ(dictDecode(GetParam().in), GetParam().out);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Escapes, DictDecode,
-    testing::Values(DictCase{"equals", u"a\\eb"_s, u"a=b"_s},
-                    DictCase{"backslash", u"\\\\"_s, u"\\"_s},
-                    DictCase{"slash", u"\\/"_s, u"/"_s},
-                    DictCase{"other", u"\\x"_s, u"x"_s},
-                    DictCase{"upper_e", u"\\E"_s, u"="_s},
-                    DictCase{"line_breaks", u"a\\nb\\Rc"_s, u"a\nb\rc"_s},
-                    DictCase{"trailing_backslash", u"ab\\"_s, u"ab"_s}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Escapes, DictDecode,
+                         testing::Values(DictCase{"equals", u"a\\eb"_s, u"a=b"_s},
+                                         DictCase{"backslash", u"\\\\"_s, u"\\"_s},
+                                         DictCase{"slash", u"\\/"_s, u"/"_s},
+                                         DictCase{"other", u"\\x"_s, u"x"_s},
+                                         DictCase{"upper_e", u"\\E"_s, u"="_s},
+                                         DictCase{"line_breaks", u"a\\nb\\Rc"_s, u"a\nb\rc"_s},
+                                         DictCase{"trailing_backslash", u"ab\\"_s, u"ab"_s}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QixStringToDictionary, splits_lines_at_every_kind_of_break)
 {

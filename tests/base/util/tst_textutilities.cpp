@@ -18,7 +18,8 @@ struct FormatCase
 };
 
 class FormatString : public testing::TestWithParam<FormatCase>
-{};
+{
+};
 
 TEST_P(FormatString, fills_placeholders_in_order)
 {
@@ -28,21 +29,23 @@ TEST_P(FormatString, fills_placeholders_in_order)
 
 INSTANTIATE_TEST_SUITE_P(
     Placeholders, FormatString,
-    testing::Values(
-        FormatCase{"two", u"Could not open {}: {}"_s, {u"a.txt"_s, u"denied"_s},
-                   u"Could not open a.txt: denied"_s},
-        FormatCase{"missing_value_vanishes", u"[{}] {}"_s, {u"x"_s}, u"[x] "_s},
-        FormatCase{"extra_values_ignored", u"{}"_s, {u"a"_s, u"b"_s}, u"a"_s},
-        FormatCase{"no_placeholder", u"plain"_s, {u"a"_s}, u"plain"_s},
-        FormatCase{"adjacent", u"{}{}"_s, {u"a"_s, u"b"_s}, u"ab"_s},
-        FormatCase{"braces_around", u"{{}}"_s, {u"v"_s}, u"{v}"_s},
-        FormatCase{"indexed_is_text", u"{0}"_s, {u"v"_s}, u"{0}"_s},
-        FormatCase{"value_not_rescanned", u"{} {}"_s, {u"{}"_s, u"b"_s}, u"{} b"_s}),
+    testing::Values(FormatCase{"two",
+                               u"Could not open {}: {}"_s,
+                               {u"a.txt"_s, u"denied"_s},
+                               u"Could not open a.txt: denied"_s},
+                    FormatCase{"missing_value_vanishes", u"[{}] {}"_s, {u"x"_s}, u"[x] "_s},
+                    FormatCase{"extra_values_ignored", u"{}"_s, {u"a"_s, u"b"_s}, u"a"_s},
+                    FormatCase{"no_placeholder", u"plain"_s, {u"a"_s}, u"plain"_s},
+                    FormatCase{"adjacent", u"{}{}"_s, {u"a"_s, u"b"_s}, u"ab"_s},
+                    FormatCase{"braces_around", u"{{}}"_s, {u"v"_s}, u"{v}"_s},
+                    FormatCase{"indexed_is_text", u"{0}"_s, {u"v"_s}, u"{0}"_s},
+                    FormatCase{"value_not_rescanned", u"{} {}"_s, {u"{}"_s, u"b"_s}, u"{} b"_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FormatString, variadic_form_matches_list_form)
 {
-    EXPECT_EQ(formatString(u"{}/applink/{}/"_s, u"https://x"_s, u"win"_s), u"https://x/applink/win/"_s);
+    EXPECT_EQ(formatString(u"{}/applink/{}/"_s, u"https://x"_s, u"win"_s),
+              u"https://x/applink/win/"_s);
 }
 
 TEST(ColorText, writes_and_reads_back)
@@ -83,9 +86,8 @@ TEST(Slugify, one_dash_per_blank_or_punctuation)
 
 TEST(ChangeExtension, replaces_the_last_piece)
 {
-    const std::pair<QString, QString> cases[] = {{u"a.txt"_s, u"a.md"_s},
-                                                 {u"a"_s, u"a.md"_s},
-                                                 {u"a."_s, u"a.md"_s}};
+    const std::pair<QString, QString> cases[]
+        = {{u"a.txt"_s, u"a.md"_s}, {u"a"_s, u"a.md"_s}, {u"a."_s, u"a.md"_s}};
     for (const auto &[in, out] : cases)
         EXPECT_EQ(*changeExtension(in, u"md"_s), out);
     EXPECT_EQ(*changeExtension(u"a.b.c"_s, u"x"_s), u"a.b.x"_s);
