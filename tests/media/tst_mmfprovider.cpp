@@ -1,0 +1,278 @@
+#include "support/printers.h"
+
+#include "media/gui/mediaproviderfactory.h"
+#include "media/gui/mmf_provider.h"
+#include "media/mediabroadcaster.h"
+#include "media/offlinestopwatchprovider.h"
+#include "wavfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QVideoSink>
+#include <QWidget>
+
+#include <functional>
+
+using namespace Qix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class RecordingBroadcaster : public MediaBroadcaster
+{
+public:
+    void broadcast(const QString &type, QObject *, const QVariantList &params) override
+    {
+        types.append(type);
+        if (type == u"seek.completed"_s)
+            seekSeconds.append(params.value(0).toDouble());
+    }
+    QStringList types;
+    QList<double> seekSeconds;
+};
+
+// Runs the event loop until the condition holds or the limit passes.
+bool waitFor(const std::function<bool()> &condition, int limitMs = 15000)
+{
+    QDeadlineTimer deadline(limitMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+bool makeMedia(const QString &tool, const QStringList &args)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        return false;
+    QProcess p;
+    p.start(tool, args);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+MediaSource fileSource(const QString &path)
+{
+    MediaSource s;
+    s.kind = MediaSource::Kind::File;
+    s.path = path;
+    return s;
+}
+
+// Media files are made once for the whole suite.
+class MediaFiles : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        const QString d = dir->path();
+        wav = makeMedia(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s, d + u"/tone.wav"_s,
+                                   u"synth"_s, u"3"_s, u"sine"_s, u"440"_s})
+                  ? d + u"/tone.wav"_s
+                  : QString();
+        mp3 = makeMedia(u"ffmpeg"_s, {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s,
+                                      u"-i"_s, u"sine=frequency=440:duration=3"_s, u"-c:a"_s,
+                                      u"libmp3lame"_s, d + u"/tone.mp3"_s})
+                  ? d + u"/tone.mp3"_s
+                  : QString();
+        mp4 = makeMedia(u"ffmpeg"_s,
+                        {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                         u"testsrc=size=320x240:rate=25:duration=2"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                         u"sine=frequency=440:duration=2"_s, u"-c:v"_s, u"libx264"_s,
+                         u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s, u"-shortest"_s,
+                         d + u"/clip.mp4"_s})
+                  ? d + u"/clip.mp4"_s
+                  : QString();
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+
+    std::unique_ptr<MMF_Provider> load(const QString &path, QObject *videoOutput = nullptr)
+    {
+        auto p = std::make_unique<MMF_Provider>(fileSource(path), videoOutput, &videoCanvas,
+                                                &messageCanvas);
+        p->setBroadcaster(&broadcaster);
+        return p;
+    }
+
+    static bool loaded(MediaProvider &p)
+    {
+        return waitFor([&p] {
+            p.checkLoadProgress();
+            return p.loadState() != MediaProvider::LoadState::Opening
+                   && (p.loadState() == MediaProvider::LoadState::Error || p.attrs().duration > 0);
+        });
+    }
+
+    static inline QTemporaryDir *dir = nullptr;
+    static inline QString wav;
+    static inline QString mp3;
+    static inline QString mp4;
+    RecordingBroadcaster broadcaster;
+    QWidget videoCanvas;
+    QWidget messageCanvas;
+};
+
+constexpr double kFrame = 1.0 / 30.0;
+
+} // namespace
+
+TEST_F(MediaFiles, wav_loads_seeks_changes_rate_and_stops_at_end)
+{
+    if (wav.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    auto p = load(wav);
+    QList<int> events;
+    QObject::connect(p.get(), &MediaProvider::providerEvent, p.get(),
+                     [&events](MediaProvider *, int code) { events.append(code); });
+    ASSERT_TRUE(loaded(*p));
+    ASSERT_EQ(p->loadState(), MediaProvider::LoadState::Loaded);
+    EXPECT_TRUE(events.contains(MediaProvider::Loaded));
+    EXPECT_NEAR(p->rawEndTime().getSeconds(), 3.0, kFrame);
+    EXPECT_TRUE(p->attrs().hasAudio);
+    EXPECT_TRUE(p->attrs().canTranscribe);
+    EXPECT_FALSE(p->attrs().hasVideo);
+    EXPECT_EQ(p->attrs().audioHertz, 44100);
+    EXPECT_TRUE(p->attrs().canSetPosition);
+    EXPECT_FALSE(messageCanvas.isVisibleTo(messageCanvas.parentWidget()) && messageCanvas.isVisible());
+
+    p->setRawCurrentTime(TimeCode(900, 600));
+    EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 1.5, 0.001);
+    ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
+    EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 1.5, kFrame);
+    EXPECT_TRUE(broadcaster.types.contains(u"seek.completed"_s));
+    ASSERT_FALSE(broadcaster.seekSeconds.isEmpty());
+    EXPECT_GE(broadcaster.seekSeconds.first(), 0.0);
+
+    // Moving by command goes through the same seek.
+    const qsizetype completed = broadcaster.seekSeconds.size();
+    p->doCommand({8, {0.5}});
+    ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
+    EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 2.0, kFrame);
+    EXPECT_EQ(broadcaster.seekSeconds.size(), completed + 1);
+
+    p->setRawCurrentTime(TimeCode(1500, 600));
+    ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
+    p->doCommand({10, {}});
+    EXPECT_EQ(p->currentState().logicalState, MediaState::Play);
+    p->setPlayRate(2.0);
+    EXPECT_DOUBLE_EQ(p->player()->playbackRate(), 2.0);
+    EXPECT_TRUE(events.contains(MediaProvider::PlayRateChanged));
+    ASSERT_TRUE(waitFor([&] { return p->state().logicalState == MediaState::Stop; }));
+    EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 3.0, 0.25);
+}
+
+TEST_F(MediaFiles, mp3_reports_its_duration)
+{
+    if (mp3.isEmpty())
+        GTEST_SKIP() << "ffmpeg with an MP3 encoder is not installed";
+    auto p = load(mp3);
+    ASSERT_TRUE(loaded(*p));
+    ASSERT_EQ(p->loadState(), MediaProvider::LoadState::Loaded);
+    EXPECT_NEAR(p->rawEndTime().getSeconds(), 3.0, kFrame * 2);
+    EXPECT_TRUE(p->attrs().hasAudio);
+    EXPECT_FALSE(p->attrs().hasVideo);
+    EXPECT_EQ(p->attrs().audioHertz, 0); // only WAV headers are read
+}
+
+TEST_F(MediaFiles, mp4_has_video_size_rate_and_steps_by_its_frames)
+{
+    if (mp4.isEmpty())
+        GTEST_SKIP() << "ffmpeg with an H.264 encoder is not installed";
+    QVideoSink sink;
+    auto p = load(mp4, &sink);
+    ASSERT_TRUE(loaded(*p));
+    ASSERT_EQ(p->loadState(), MediaProvider::LoadState::Loaded);
+    ASSERT_TRUE(waitFor([&] { return p->attrs().hasVideo && p->attrs().width > 0; }));
+    EXPECT_NEAR(p->rawEndTime().getSeconds(), 2.0, 1.0 / 25.0);
+    EXPECT_EQ(p->attrs().width, 320);
+    EXPECT_EQ(p->attrs().height, 240);
+    EXPECT_TRUE(p->attrs().hasAudio);
+    EXPECT_TRUE(videoCanvas.isVisibleTo(&videoCanvas) || !videoCanvas.isHidden());
+    EXPECT_TRUE(messageCanvas.isHidden());
+    p->setRawCurrentTime(TimeCode(600, 600));
+    ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
+    const double before = p->rawCurrentTime().getSeconds();
+    p->doCommand({12, {}});
+    const double step = p->attrs().videoFrameRate > 0 ? 1.0 / p->attrs().videoFrameRate
+                                                      : 1.0 / 30.0;
+    EXPECT_NEAR(p->rawCurrentTime().getSeconds() - before, step, 0.002);
+    if (p->attrs().videoFrameRate > 0) {
+        EXPECT_NEAR(p->attrs().videoFrameRate, 25.0, 0.01);
+    }
+    ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
+}
+
+TEST_F(MediaFiles, damaged_file_is_a_load_error)
+{
+    const QString path = dir->filePath(u"broken.mp4"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    auto p = load(path);
+    ASSERT_TRUE(waitFor([&] {
+        p->checkLoadProgress();
+        return p->loadState() == MediaProvider::LoadState::Error;
+    }));
+    EXPECT_FALSE(messageCanvas.isHidden());
+    EXPECT_TRUE(videoCanvas.isHidden());
+    EXPECT_FALSE(p->attrs().canPlay);
+    p->doCommand({10, {}});
+    EXPECT_NE(p->currentState().logicalState, MediaState::Play);
+}
+
+TEST_F(MediaFiles, damaged_wav_header_does_not_stop_loading)
+{
+    const QString path = dir->filePath(u"badheader.wav"_s);
+    ASSERT_TRUE(WavBytes().chunk("bext", "short", 602).chunk("fmt ", "x", 0xFFFFFFFFu).write(path));
+    auto p = load(path);
+    waitFor([&] {
+        p->checkLoadProgress();
+        return p->loadState() != MediaProvider::LoadState::Opening;
+    });
+    EXPECT_FALSE(p->bwfInfo().has_value());
+    EXPECT_EQ(p->attrs().audioHertz, 0);
+}
+
+TEST_F(MediaFiles, goodbye_releases_the_player)
+{
+    if (wav.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    auto p = load(wav);
+    ASSERT_TRUE(loaded(*p));
+    p->goodbyeKiss();
+    EXPECT_EQ(p->player(), nullptr);
+    p->doCommand({10, {}});
+    p->setRawCurrentTime(TimeCode(600, 600));
+    p->checkLoadProgress();
+    EXPECT_EQ(p->loadState(), MediaProvider::LoadState::Error);
+    EXPECT_EQ(p->rawCurrentTime().ticks(), 0);
+}
+
+TEST(MediaProviderFactory, chooses_by_source_kind)
+{
+    SteppedMediaClock clock;
+    QWidget video;
+    QWidget message;
+    message.hide();
+    MediaSource stopwatch;
+    stopwatch.kind = MediaSource::Kind::OfflineStopwatch;
+    auto p = MediaProviderFactory::create(stopwatch, clock, nullptr, &video, &message);
+    EXPECT_TRUE(dynamic_cast<OfflineStopwatchProvider *>(p.get()));
+    EXPECT_FALSE(message.isHidden());
+    EXPECT_TRUE(video.isHidden());
+    auto f = MediaProviderFactory::create(fileSource(u"/nonexistent/x.wav"_s), clock, nullptr,
+                                          &video, &message);
+    EXPECT_TRUE(dynamic_cast<MMF_Provider *>(f.get()));
+}
