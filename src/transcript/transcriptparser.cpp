@@ -5,8 +5,6 @@
 #include <QLoggingCategory>
 #include <QRegularExpressionMatch>
 
-using namespace Qt::StringLiterals;
-
 namespace Qix {
 
 namespace {
