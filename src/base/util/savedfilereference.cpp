@@ -1,5 +1,6 @@
 #include "base/util/savedfilereference.h"
 
+#include "base/qixassert.h"
 #include "base/util/filesystem.h"
 #include "base/util/fileutilities.h"
 
@@ -16,6 +17,8 @@ static QString b64(const QByteArray &bytes)
 
 QString getFullSaveInfo(const FileItem &file, const FileItem &base)
 {
+    // Callers store the empty text when there is no file.
+    QIX_ASSERT(!file.isNull(), return {});
     QStringList fields{b64("win"), b64(file.nativePath().toUtf8()),
                        b64(file.nativePath().toUtf8())};
     if (!base.isNull() && sameFile(getVolume(file), getVolume(base))) {

@@ -50,6 +50,13 @@ struct Whole
 Whole wholeOf(const QVariant &v)
 {
     Whole w;
+    // Digits in a text stay exact too, beyond what a double holds.
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 i = v.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return wholeOf(QVariant(i));
+    }
     if (isUnsignedBig(v)) {
         w.digits = QString::number(v.toULongLong());
     } else if (isIntegerVariant(v)) {

@@ -50,7 +50,7 @@ TEST(DfDecode, leaves_unknown_escapes_and_reads_upper_case)
 TEST(DfCodec, round_trips_random_texts_of_escape_characters)
 {
     const QChar alphabet[]
-        = {u'\\', u'=', u'\r', u'\n', u'e', u'n', u'r', u'/', u'E', u'x', QChar(0xe9)};
+        = {u'\\', u'=', u'\r', u'\n', u'e', u'n', u'r', u'/', u'E', u'x', u'N', u'R', QChar(0xe9)};
     QRandomGenerator rng(4711);
     for (int round = 0; round < 2000; ++round) {
         QString t;

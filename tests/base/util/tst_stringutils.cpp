@@ -93,6 +93,7 @@ TEST_F(CLocale, sprintf_prints_64_bit_integers_exactly)
     EXPECT_EQ(Sprintf(u"%u"_s, std::numeric_limits<qint64>::min()), u"9223372036854775808"_s);
     EXPECT_EQ(Sprintf(u"%020d"_s, -big), u"-0009007199254740993"_s);
     EXPECT_EQ(Sprintf(u"%d"_s, std::numeric_limits<quint64>::max()), u"18446744073709551615"_s);
+    EXPECT_EQ(Sprintf(u"%d"_s, u"9007199254740993"_s), u"9007199254740993"_s);
     EXPECT_EQ(Sprintf(u"%s %s [%s] %s"_s, "a", u"b"_s, "c", 4), u"a b [c] 4"_s);
 }
 
