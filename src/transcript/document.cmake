@@ -17,7 +17,6 @@ qix_core_library(document
         savedfiledescription.cpp savedfiledescription.h
         transcriptcontent.cpp transcriptcontent.h
         transcriptdocument.cpp transcriptdocument.h
-        version2lines.cpp version2lines.h
     DEPENDS qixcore_storage qixcore_timecode qixcore_base
 )
 

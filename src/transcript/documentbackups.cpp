@@ -2,9 +2,9 @@
 
 #include "base/logger.h"
 #include "storage/dictionary.h"
+#include "storage/zyl_dictionaryfile.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/transcriptdocument.h"
-#include "transcript/version2lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +99,7 @@ QList<DocumentBackups::Backup> DocumentBackups::describeBackups() const
         Backup backup{file, QFileInfo(file).fileName(), QFileInfo(file).lastModified()};
         // Only the name is wanted: a damaged or foreign file still lists by its file name.
         Dictionary entries;
-        if (Version2Lines::load(entries, file)) {
+        if (ZYL_DictionaryFile().load(entries, file)) {
             const QString name = entries.lookup(u"backup.name"_s, QString()).toString();
             if (!name.isEmpty())
                 backup.name = name;

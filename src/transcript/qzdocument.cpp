@@ -2,12 +2,11 @@
 
 #include "base/applocations.h"
 #include "base/logger.h"
-#include "storage/safefileswapper.h"
+#include "storage/zyl_dictionaryfile.h"
 #include "transcript/documentdialogs.h"
 #include "transcript/documentpreferences.h"
 #include "transcript/mediafilepaths.h"
 #include "transcript/savedfiledescription.h"
-#include "transcript/version2lines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -73,7 +72,7 @@ void QZDocument::assignDefaultElements()
         {"tc.includesourcename", u"0"_s},
         {"tc.omitframes", u"0"_s},
         {"font.name", m_preferences.transcriptFont()},
-        {"font.size", Version2Lines::integerToString(m_preferences.transcriptFontSize())},
+        {"font.size", ZYL_DictionaryFile::integerToString(m_preferences.transcriptFontSize())},
         {"warned.fpsconflict", u"0"_s},
         {"state.windowpos", u"0,0,0,0"_s},
         {"state.aspectratio", u"0.0"_s},
@@ -150,12 +149,12 @@ bool QZDocument::getElementBoolean(const QString &key) const
 
 double QZDocument::getElementDouble(const QString &key) const
 {
-    return Version2Lines::stringToDouble(getElement(key));
+    return ZYL_DictionaryFile::stringToDouble(getElement(key));
 }
 
 qint64 QZDocument::getElementInteger(const QString &key) const
 {
-    return Version2Lines::stringToInteger(getElement(key));
+    return ZYL_DictionaryFile::stringToInteger(getElement(key));
 }
 
 void QZDocument::setElement(const QString &key, const QString &value)
@@ -174,12 +173,12 @@ void QZDocument::setElementBoolean(const QString &key, bool value)
 
 void QZDocument::setElementDouble(const QString &key, double value)
 {
-    setElement(key, Version2Lines::doubleToString(value));
+    setElement(key, ZYL_DictionaryFile::doubleToString(value));
 }
 
 void QZDocument::setElementInteger(const QString &key, qint64 value)
 {
-    setElement(key, Version2Lines::integerToString(value));
+    setElement(key, ZYL_DictionaryFile::integerToString(value));
 }
 
 bool QZDocument::missingElement(const QString &key) const
@@ -398,7 +397,7 @@ Result<void> QZDocument::open(const QString &file, bool quiet)
 {
     setFile(file);
     m_elements.removeAll();
-    const Result<void> loaded = Version2Lines::load(m_elements, m_file);
+    const Result<void> loaded = ZYL_DictionaryFile().load(m_elements, m_file);
     if (!loaded)
         return loaded;
     if (isOurDocument()) {
@@ -421,7 +420,7 @@ bool QZDocument::create(const QString &file)
 
 Result<void> QZDocument::saveToFile(const QString &file)
 {
-    return SafeFileSwapper::saveData(file, Version2Lines::format(m_elements, true));
+    return ZYL_DictionaryFile().saveReplacing(m_elements, file, ZYL_DictionaryFile::Order::Sorted);
 }
 
 qint64 QZDocument::save()

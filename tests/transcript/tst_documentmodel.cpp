@@ -3,7 +3,6 @@
 #include "documenttesting.h"
 
 #include "transcript/savedfiledescription.h"
-#include "transcript/version2lines.h"
 
 #include <QDir>
 #include <QFile>
@@ -244,21 +243,32 @@ struct LineCase
     QString text;
 };
 
-class KeyValueLines : public testing::TestWithParam<LineCase>
+class DocumentLines : public testing::TestWithParam<LineCase>
 {};
 
-TEST_P(KeyValueLines, escapes_round_trip)
+TEST_P(DocumentLines, every_escape_survives_the_file_on_one_line)
 {
+    QTemporaryDir dir;
+    DefaultDocumentPreferences prefs;
+    const QString path = dir.filePath(u"lines.qixntr"_s);
     const QString &text = GetParam().text;
-    const QString encoded = Version2Lines::encode(text);
-    EXPECT_FALSE(encoded.contains(u'\n'));
-    EXPECT_FALSE(encoded.contains(u'\r'));
-    EXPECT_FALSE(encoded.contains(u'='));
-    EXPECT_EQ(Version2Lines::decode(encoded), QString(text).remove(QChar(0xFEFF)));
+    QZDocument doc(prefs);
+    doc.setFile(path);
+    doc.setElement(u"text"_s, text);
+    doc.setElement(u"file.description"_s, text);
+    ASSERT_EQ(doc.save(), QZDocument::Written);
+    const QByteArray written = readAll(path);
+    EXPECT_EQ(written.count('\n'), doc.explicitKeys().size());
+    EXPECT_FALSE(written.contains('\r'));
+
+    QZDocument back(prefs);
+    ASSERT_TRUE(back.open(path, true));
+    EXPECT_EQ(back.getElement(u"text"_s), QString(text).remove(QChar(0xFEFF)));
+    EXPECT_EQ(back.getElement(u"file.description"_s), QString(text).remove(QChar(0xFEFF)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Escapes, KeyValueLines,
+    Escapes, DocumentLines,
     testing::Values(LineCase{"all_four", u"a=b\\c\r\nd"_s},
                     LineCase{"backslash_n_letters", u"\\n is not a line feed"_s},
                     LineCase{"escape_lookalikes", u"\\e\\r\\/\\\\=="_s},
@@ -267,32 +277,21 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"blanks", u"  spaced  "_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(KeyValueNumbers, locale_free_forms_read_back)
+TEST_F(DocumentModel, numbers_are_written_locale_free)
 {
-    EXPECT_EQ(Version2Lines::doubleToString(0.5), u".5"_s);
-    EXPECT_EQ(Version2Lines::doubleToString(-100.25), u"-100.25"_s);
-    EXPECT_EQ(Version2Lines::doubleToString(123456), u"123456."_s);
-    EXPECT_EQ(Version2Lines::doubleToString(0.1234567), u".123457"_s);
-    EXPECT_EQ(Version2Lines::doubleToString(-0.0000001), u"0."_s);
-    for (double value : {0.5, -100.25, 123456.0, 0.0, 1e9 + 0.25})
-        EXPECT_DOUBLE_EQ(Version2Lines::stringToDouble(Version2Lines::doubleToString(value)), value);
-    EXPECT_EQ(Version2Lines::stringToInteger(u"2.9"_s), 2);
-    EXPECT_EQ(Version2Lines::stringToInteger(u"-2.9"_s), -2);
-    EXPECT_EQ(Version2Lines::stringToInteger(u"abc"_s), 0);
-    EXPECT_EQ(Version2Lines::stringToDouble(u""_s), 0);
-    EXPECT_EQ(Version2Lines::stringToInteger(u"99999999999999999999999"_s),
-              std::numeric_limits<qint64>::max());
-}
-
-TEST(KeyValueParse, odd_lines_read_as_the_format_says)
-{
-    const auto entries =
-        Version2Lines::parse("\xEF\xBB\xBF" "first=1\r\n\nnoequals\n=value\na=b=c\r\nlast=x");
-    ASSERT_EQ(entries.size(), 6);
-    EXPECT_EQ(entries[0], (QPair<QString, QString>{u"first"_s, u"1"_s}));
-    EXPECT_EQ(entries[1], (QPair<QString, QString>{u""_s, u""_s}));
-    EXPECT_EQ(entries[2], (QPair<QString, QString>{u"noequals"_s, u""_s}));
-    EXPECT_EQ(entries[3], (QPair<QString, QString>{u""_s, u"value"_s}));
-    EXPECT_EQ(entries[4], (QPair<QString, QString>{u"a"_s, u"b"_s}));
-    EXPECT_EQ(entries[5], (QPair<QString, QString>{u"last"_s, u"x"_s}));
+    QZDocument doc(prefs);
+    const QString path = dir.filePath(u"n.qixntr"_s);
+    doc.setFile(path);
+    doc.setElementDouble(u"print.left"_s, 0.5);
+    doc.setElementDouble(u"print.top"_s, 123456);
+    doc.setElementInteger(u"font.size"_s, -1);
+    ASSERT_EQ(doc.save(), QZDocument::Written);
+    const QString written = QString::fromUtf8(readAll(path));
+    EXPECT_TRUE(written.contains(u"print.left=.5\n"_s));
+    EXPECT_TRUE(written.contains(u"print.top=123456.\n"_s));
+    QZDocument back(prefs);
+    ASSERT_TRUE(back.open(path, true));
+    EXPECT_EQ(back.getElementDouble(u"print.left"_s), 0.5);
+    EXPECT_EQ(back.getElementInteger(u"font.size"_s), -1);
+    EXPECT_EQ(back.getElementInteger(u"print.top"_s), 123456);
 }
