@@ -135,6 +135,12 @@ QString quoted(const QString &text)
     return u'"' + text + u'"';
 }
 
+QUrl revealUrl(const FileItem &file)
+{
+    const FileItem folder = file.isFolder() ? file : file.parent();
+    return folder.isNull() ? QUrl() : QUrl::fromLocalFile(folder.nativePath());
+}
+
 Result<void> moveToTrashOrDelete(const FileItem &file, TrashFallback fallback)
 {
     if (file.isNull())

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringConverter>
+#include <QUrl>
 
 namespace Qix {
 
@@ -43,6 +44,10 @@ QString absolutePathToNativePath(const QString &path);
 /// The text in double quotes, for messages and logs only. Outside programs are always started
 /// with an argument list, never with a command line built from this.
 QString quoted(const QString &text);
+
+/// The address to open to show the file: its folder (a folder shows itself). The GUI hands it to
+/// the desktop's opener; no command line is built.
+QUrl revealUrl(const FileItem &file);
 
 enum class TrashFallback {
     KeepFile,      ///< a file the trash refuses stays where it is and the call fails

@@ -181,6 +181,9 @@ TEST(LocalFiles, linux_paths_compare_case_sensitively_and_save_round_trips)
     EXPECT_TRUE(folder.child(u"a/b"_s).isNull());
     EXPECT_EQ(getVolume(file).nativePath(), u"/"_s);
     EXPECT_EQ(baseName(file), u"Talk"_s);
+    EXPECT_EQ(revealUrl(file), QUrl::fromLocalFile(dir.path()));
+    EXPECT_EQ(revealUrl(folder), QUrl::fromLocalFile(dir.path()));
+    EXPECT_TRUE(revealUrl(FileItem()).isEmpty());
 
     QDir(dir.path()).mkpath(u"Docs/Sub"_s);
     QDir(dir.path()).mkpath(u"Media"_s);
