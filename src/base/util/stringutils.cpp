@@ -119,11 +119,12 @@ QString radix(const QVariant &v, int base)
 
 QString SprintfList(const QString &format, const QVariantList &values)
 {
-    static const QRegularExpression spec(u"(%)(0|/s|'.)?(-)?(\\d*)(\\.\\d+)?([%bcdeufosxX])"_s);
+    static const QRegularExpression specifier(
+        u"(%)(0|/s|'.)?(-)?(\\d*)(\\.\\d+)?([%bcdeufosxX])"_s);
     QString text = format;
     qsizetype from = 0;
     for (qsizetype index = 0;; ++index) {
-        const QRegularExpressionMatch m = spec.match(text, from);
+        const QRegularExpressionMatch m = specifier.match(text, from);
         if (!m.hasMatch())
             return text;
         if (index >= values.size())
