@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -105,6 +106,11 @@ public:
     virtual void sanityCheckState();
     /// Called once when the pane closes.
     virtual void goodbyeKiss() {}
+
+    /// The picture (a QImage in a QVariant) at the current position; null when none.
+    virtual QVariant getCurrentFrame() const { return {}; }
+    /// The picture at a time; no provider gives one.
+    virtual QVariant getFrame(const TimeCode &) const { return {}; }
 
 signals:
     /// Every provider event, also sent as a "media.provider" message.

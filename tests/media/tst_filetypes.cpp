@@ -3,6 +3,7 @@
 #include "media/docfiletypes.h"
 #include "media/filetypemanager.h"
 #include "media/filetyperegistry.h"
+#include "media/filetypesets.h"
 #include "media/imagefiletypes.h"
 #include "media/mediafiletypes.h"
 #include "media/subtitlefiletypes.h"
@@ -18,10 +19,7 @@ namespace {
 void buildSets()
 {
     static const bool built = [] {
-        ImageFileTypes::initialize();
-        DocFileTypes::initialize();
-        MediaFileTypes::initialize();
-        SubtitleFileTypes::initialize();
+        initFileTypes();
         return true;
     }();
     (void)built;

@@ -284,6 +284,17 @@ TEST_F(StopwatchFixture, play_until_released_pauses_and_backs_up)
     EXPECT_EQ(provider->currentState().logicalState, MediaState::Pause);
 }
 
+TEST_F(StopwatchFixture, steps_by_the_document_rate_without_a_media_rate)
+{
+    provider->mTranscriptFrameRate = TimeCode::Rate25;
+    provider->doCommand({12, {}});
+    provider->doCommand({12, {}});
+    EXPECT_NEAR(seconds(provider->rawCurrentTime()), 10.08, 0.0005);
+    provider->mTranscriptFrameRate = TimeCode::RateMilliseconds;
+    provider->doCommand({22, {}});
+    EXPECT_NEAR(seconds(provider->rawCurrentTime()), 10.079, 0.0005);
+}
+
 TEST_F(StopwatchFixture, bad_cue_direction_changes_nothing)
 {
     provider->doCommand({10, {}});

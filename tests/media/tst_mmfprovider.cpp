@@ -151,6 +151,12 @@ TEST_F(MediaFiles, wav_loads_seeks_changes_rate_and_stops_at_end)
     ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
     EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 1.5, kFrame);
     EXPECT_TRUE(broadcaster.types.contains(u"seek.completed"_s));
+    p->setVolume(50, true);
+    EXPECT_EQ(p->getVolume(), 50);
+    p->doCommand({42, {}});
+    EXPECT_EQ(p->getVolume(), 0);
+    p->doCommand({42, {}});
+    EXPECT_EQ(p->getVolume(), 50);
     ASSERT_FALSE(broadcaster.seekSeconds.isEmpty());
     EXPECT_GE(broadcaster.seekSeconds.first(), 0.0);
 
@@ -211,6 +217,11 @@ TEST_F(MediaFiles, mp4_has_video_size_rate_and_steps_by_its_frames)
         EXPECT_NEAR(p->attrs().videoFrameRate, 25.0, 0.01);
     }
     ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
+    p->doCommand({10, {}});
+    EXPECT_TRUE(waitFor([&] { return p->getCurrentFrame().isValid(); }, 10000));
+    p->doCommand({2, {}});
+    EXPECT_EQ(p->currentState().logicalState, MediaState::Pause);
+    EXPECT_FALSE(p->getFrame(TimeCode()).isValid());
 }
 
 TEST_F(MediaFiles, damaged_file_is_a_load_error)

@@ -114,7 +114,6 @@ void MediaInfoWindow::addAttributeCategory(const QString &label, const QString &
     auto *item = new QTreeWidgetItem(m_list, QStringList{label});
     item->setData(0, kSectionRole, sectionName);
     item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    item->setFirstColumnSpanned(false);
     QFont bold = item->font(0);
     bold.setBold(true);
     item->setFont(0, bold);

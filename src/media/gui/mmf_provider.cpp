@@ -161,6 +161,13 @@ void MMF_Provider::onFrame(const QVideoFrame &frame)
         m_lastFrame = frame.toImage();
 }
 
+QVariant MMF_Provider::getCurrentFrame() const
+{
+    if (m_lastFrame.isNull())
+        return {};
+    return QVariant::fromValue(m_lastFrame);
+}
+
 TimeCode MMF_Provider::rawCurrentTime() const
 {
     if (!m_player)

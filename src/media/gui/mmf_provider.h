@@ -47,8 +47,8 @@ public:
     /// Releases the player; the provider then plays nothing.
     void goodbyeKiss() override;
 
-    /// The picture at the current position; null when none arrived.
-    QImage getCurrentFrame() const { return m_lastFrame; }
+    /// The last picture shown (a QImage); null when none arrived.
+    QVariant getCurrentFrame() const override;
     /// The Broadcast Wave facts of a WAV/BWF file, when it has them.
     const std::optional<BWF_Info> &bwfInfo() const { return m_bwf; }
     QMediaPlayer *player() const { return m_player.get(); }
