@@ -2,6 +2,7 @@
 # content, the media reference, the file back ends and the automatic backups.
 qix_core_library(document
     SOURCES
+        appdocumentpreferences.cpp appdocumentpreferences.h
         dataformatstore.cpp dataformatstore.h
         documentbackups.cpp documentbackups.h
         documentdataformat.h

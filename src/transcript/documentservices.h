@@ -11,6 +11,7 @@ namespace Qix {
 class DocumentBackups;
 class DocumentDialogs;
 class DocumentPreferences;
+class ZYL_Broadcaster;
 
 /// What documents need from the rest of the program. The application builds one for the run;
 /// everything it points to outlives every document.
@@ -19,6 +20,9 @@ struct DocumentServices
     const DocumentPreferences &preferences;
     /// None: Save As answers "cancelled".
     DocumentDialogs *dialogs = nullptr;
+    /// Where documents announce "transcript.change", "transcript.dirty" and
+    /// "transcript.media.change" (sender: the document); none: only their signals.
+    ZYL_Broadcaster *broadcaster = nullptr;
     /// None: no automatic backups.
     DocumentBackups *backups = nullptr;
     /// Called with a file after it was written under a new name.

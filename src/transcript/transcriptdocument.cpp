@@ -1,6 +1,8 @@
 #include "transcript/transcriptdocument.h"
 
 #include "base/logger.h"
+#include "base/zyl_broadcaster.h"
+#include "base/zyl_message.h"
 #include "timecode/timecode.h"
 #include "transcript/documentbackups.h"
 #include "transcript/documentdialogs.h"
@@ -105,7 +107,7 @@ QString TranscriptDocument::file() const
 void TranscriptDocument::forgetFile()
 {
     m_backend = std::make_unique<FileBackendVersion2>();
-    emit changed(Key::VirtualFile);
+    announceChange(Key::VirtualFile);
 }
 
 QString TranscriptDocument::title() const
@@ -124,12 +126,25 @@ void TranscriptDocument::setDirty(bool dirty, bool force)
         return;
     m_dirty = dirty;
     emit dirtyChanged(m_dirty);
+    broadcast(u"transcript.dirty"_s, {m_dirty});
+}
+
+void TranscriptDocument::announceChange(const QString &key)
+{
+    emit changed(key);
+    broadcast(u"transcript.change"_s, {key});
+}
+
+void TranscriptDocument::broadcast(const QString &type, const QVariantList &params)
+{
+    if (m_services.broadcaster)
+        m_services.broadcaster->broadcastMessage(ZYL_Message(this, type, params));
 }
 
 void TranscriptDocument::keyChanged(const QString &key)
 {
     setDirty(true, false);
-    emit changed(key);
+    announceChange(key);
 }
 
 TranscriptContent TranscriptDocument::transcript() const
@@ -160,6 +175,7 @@ void TranscriptDocument::setMedia(MediaReference reference)
         setAlreadyWarnedFPSConflict(false);
     setDictArray(Key::Media, {reference.toDict()});
     emit mediaChanged(reload);
+    broadcast(u"transcript.media.change"_s, {reload});
     setDirty(true, false);
 }
 
@@ -363,7 +379,7 @@ qint64 TranscriptDocument::saveAs()
         m_services.backups->removeBackup(*this);
     if (m_services.addRecentFile)
         m_services.addRecentFile(target);
-    emit changed(Key::VirtualFile);
+    announceChange(Key::VirtualFile);
     return Written;
 }
 

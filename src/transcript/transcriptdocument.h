@@ -19,9 +19,10 @@ class FileBackend;
 class TimeCode;
 
 /// The open transcript document: its settings, text and media in a typed-dictionary model,
-/// bound to a file through a file back end. Every changed key is announced with changed()
-/// (the app relays it as "transcript.change"), the dirty state with dirtyChanged()
-/// ("transcript.dirty") and new media with mediaChanged() ("transcript.media.change").
+/// bound to a file through a file back end. Every changed key is announced as
+/// "transcript.change" (and changed()), the dirty state as "transcript.dirty" (dirtyChanged())
+/// and new media as "transcript.media.change" (mediaChanged()), on the services' broadcaster
+/// with the document as sender, before the changing call returns.
 /// Settings the model does not hold fall back to the preferences. Main thread only.
 class TranscriptDocument : public QObject, public TypedDictionary
 {
@@ -153,6 +154,9 @@ protected:
     void keyChanged(const QString &key) override;
 
 private:
+    void announceChange(const QString &key);
+    void broadcast(const QString &type, const QVariantList &params);
+
     DocumentServices &m_services;
     std::unique_ptr<FileBackend> m_backend;
     DataFormatStore m_formats;

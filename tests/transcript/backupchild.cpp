@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     Qix::DefaultDocumentPreferences preferences;
     SaveTo dialogs(file);
     Qix::DocumentBackups backups(QString::fromLocal8Bit(argv[2]), QDateTime::currentDateTime());
-    Qix::DocumentServices services{preferences, &dialogs, &backups, {}, {}};
+    Qix::DocumentServices services{preferences, &dialogs, nullptr, &backups, {}, {}};
     Qix::TranscriptDocument document(services);
     QString text;
     document.setTranscript(Qix::TranscriptContent::fromPlainText(text));

@@ -43,7 +43,7 @@ struct DocumentTestServices
     Qix::DefaultDocumentPreferences preferences;
     ScriptedDocumentDialogs dialogs;
     QStringList recentFiles;
-    Qix::DocumentServices services{preferences, &dialogs, nullptr,
+    Qix::DocumentServices services{preferences, &dialogs, nullptr, nullptr,
                                    [this](const QString &file) { recentFiles.append(file); }, {}};
 };
 

@@ -2,6 +2,9 @@
 
 #include "documenttesting.h"
 
+#include "base/zyl_broadcaster.h"
+#include "base/zyl_listener.h"
+#include "base/zyl_message.h"
 #include "timecode/timecode.h"
 #include "timecode/videoaspectratio.h"
 #include "transcript/qzdocument.h"
@@ -395,4 +398,40 @@ TEST_F(Document, data_formats_and_export_file_stay_in_memory)
     EXPECT_EQ(doc.exportFile(), path(u"talk.xml"_s));
     doc.setExportFile(path(u"elsewhere.srt"_s));
     EXPECT_EQ(doc.exportFile(), path(u"elsewhere.srt"_s));
+}
+
+TEST_F(Document, announces_changes_on_the_broadcaster_in_order)
+{
+    struct Heard : ZYL_Listener
+    {
+        void handleMessage(const ZYL_Message &message) override
+        {
+            QString line = message.getType();
+            for (const QVariant &param : message.params())
+                line += u' ' + param.toString();
+            lines.append(line);
+            senders.append(message.getSender());
+        }
+        QStringList lines;
+        QList<QObject *> senders;
+    };
+    ZYL_Broadcaster broadcaster;
+    Heard heard;
+    broadcaster.addPatternListener(&heard, nullptr, u"^transcript\\."_s);
+    env.services.broadcaster = &broadcaster;
+
+    TranscriptDocument doc(env.services);
+    doc.setTranscript(TranscriptContent::fromPlainText(u"hi"_s));
+    doc.setTimecodeFPS(25);
+    doc.setMedia(MediaReference::newOfflineReference(u"stopwatch"_s, {}, env.preferences));
+    env.dialogs.saveAnswer = path(u"b.qixntr"_s);
+    ASSERT_EQ(doc.save(), TranscriptDocument::Written);
+    EXPECT_EQ(heard.lines,
+              (QStringList{u"transcript.dirty true"_s, u"transcript.change transcript"_s,
+                           u"transcript.change timecode.fps"_s,
+                           u"transcript.change already.warned.fps.conflict"_s,
+                           u"transcript.change media"_s, u"transcript.media.change true"_s,
+                           u"transcript.dirty false"_s, u"transcript.change virtual.file"_s}));
+    for (QObject *sender : heard.senders)
+        EXPECT_EQ(sender, &doc);
 }
