@@ -59,8 +59,8 @@ void BM_FlavorFromFile(benchmark::State &state)
     static const bool built = (initFileTypes(), true);
     (void)built;
     const FileTypeManager manager;
-    const QString names[] = {u"/media/a.MOV"_s, u"/media/b.mp4"_s, u"/media/c.unknown"_s,
-                             u"/media/d.swa"_s};
+    const QString names[]
+        = {u"/media/a.MOV"_s, u"/media/b.mp4"_s, u"/media/c.unknown"_s, u"/media/d.swa"_s};
     qint64 i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(manager.getFlavorFromFile(names[i++ % 4]));

@@ -34,7 +34,8 @@ static int leadingNumber(QStringView piece)
 
 void BWF_Info::setOriginationDate(const QString &text)
 {
-    auto piece = [&text](int from, int to) { return QStringView(text).mid(from - 1, to - from + 1); };
+    auto piece
+        = [&text](int from, int to) { return QStringView(text).mid(from - 1, to - from + 1); };
     const QDate date(leadingNumber(piece(1, 4)), leadingNumber(piece(6, 7)),
                      leadingNumber(piece(9, 10)));
     const QTime time(leadingNumber(piece(11, 12)), leadingNumber(piece(14, 15)),

@@ -24,13 +24,13 @@ public:
     /// The time reference as a time; nothing without a sample rate (no "fmt " chunk).
     std::optional<TimeCode> timeReferenceTime() const;
 
-    QByteArray CodingHistory;     ///< raw bytes, untrimmed
+    QByteArray CodingHistory; ///< raw bytes, untrimmed
     QString Description;
     std::optional<QDateTime> OriginationDate;
     QString Originator;
     QString OriginatorReference;
-    qint64 SampleRate = 0;        ///< 0 when the file has no "fmt " chunk
-    quint64 TimeReference = 0;    ///< samples since midnight
+    qint64 SampleRate = 0;     ///< 0 when the file has no "fmt " chunk
+    quint64 TimeReference = 0; ///< samples since midnight
     qint64 Version = 0;
 };
 

@@ -18,9 +18,12 @@ void DocFileTypes::initialize()
         s_all.append(s_members[index].get());
         s_members[index]->toString(); // registers it
     };
-    build(0, FileType{u"QixNoterra Document"_s, u".qixntr;.ntr"_s, u""_s, u"nTq1"_s, u""_s, false, u"public.data"_s, u"org.qixnoterra.document"_s});
-    build(1, FileType{u"JSON File"_s, u".json"_s, u""_s, u""_s, u"application/json"_s, true, u", public.data"_s, u""_s});
-    build(2, FileType{u"Whisper Model File"_s, u".bin"_s, u""_s, u""_s, u""_s, true, u", public.data"_s, u""_s});
+    build(0, FileType{u"QixNoterra Document"_s, u".qixntr;.ntr"_s, u""_s, u"nTq1"_s, u""_s, false,
+                      u"public.data"_s, u"org.qixnoterra.document"_s});
+    build(1, FileType{u"JSON File"_s, u".json"_s, u""_s, u""_s, u"application/json"_s, true,
+                      u", public.data"_s, u""_s});
+    build(2, FileType{u"Whisper Model File"_s, u".bin"_s, u""_s, u""_s, u""_s, true,
+                      u", public.data"_s, u""_s});
 }
 
 const QList<const FileType *> &DocFileTypes::allFileTypes()

@@ -10,7 +10,7 @@ class FileType
 {
 public:
     QString Name;
-    QString Extensions;   ///< with their dots, ";"-separated
+    QString Extensions; ///< with their dots, ";"-separated
     QString MacType;
     QString MacCreator;
     QString MIMEType;

@@ -23,7 +23,10 @@ class SystemMediaClock final : public MediaClock
 public:
     SystemMediaClock() { m_timer.start(); }
     qint64 elapsedMs() const override { return m_timer.elapsed(); }
-    qint64 msecsSinceMidnight() const override { return QTime::currentTime().msecsSinceStartOfDay(); }
+    qint64 msecsSinceMidnight() const override
+    {
+        return QTime::currentTime().msecsSinceStartOfDay();
+    }
 
 private:
     QElapsedTimer m_timer;

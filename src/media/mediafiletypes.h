@@ -6,8 +6,8 @@
 
 namespace Qix {
 
-/// The file-type set of media files; the names are MIME-style texts. Built once by initialize() at start-up; every
-/// accessor gives nothing before that and the same object afterwards.
+/// The file-type set of media files; the names are MIME-style texts. Built once by initialize() at
+/// start-up; every accessor gives nothing before that and the same object afterwards.
 class MediaFileTypes
 {
 public:

@@ -33,8 +33,8 @@ LookupState &state()
 
 Result<QByteArray> readDefaultFile()
 {
-    const QString path = QDir(QCoreApplication::applicationDirPath())
-                             .filePath(u"resources/media_lookups.json"_s);
+    const QString path
+        = QDir(QCoreApplication::applicationDirPath()).filePath(u"resources/media_lookups.json"_s);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Error{ErrorCode::NotFound, u"Cannot read \"%1\": %2"_s.arg(path, f.errorString())};
@@ -81,7 +81,7 @@ QJsonObject lookups()
             return *s.table;
         }
         problem = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                : u"not a JSON object"_s;
+                                                               : u"not a JSON object"_s;
     } else {
         problem = text.error().detail;
     }

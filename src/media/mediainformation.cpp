@@ -23,14 +23,15 @@ MediaInformation::MediaInformation(const MediaProvider &provider)
 
     QList<Pair> general;
     general.append({u"Name"_s, provider.getMedia().name()});
-    general.append({u"Duration"_s, provider.rawEndTime().toString(TimeCode::RateMilliseconds,
-                                                                  false, false, u'.')});
+    general.append({u"Duration"_s, provider.rawEndTime().toString(TimeCode::RateMilliseconds, false,
+                                                                  false, u'.')});
     general.append({u"Data Size"_s, MediaFormats::sizeFormat(double(a.dataSize), false)});
     // A provider that claims an embedded time code without its start shows none.
     const bool embedded = a.hasEmbeddedTimecode && a.embeddedStartTime.has_value();
     general.append({u"Embedded Timecode"_s, boolToString(embedded)});
     if (embedded) {
-        general.append({u"Embedded Frame Rate"_s, TimeCode::frameRateAsString(a.embeddedFrameRate)});
+        general.append(
+            {u"Embedded Frame Rate"_s, TimeCode::frameRateAsString(a.embeddedFrameRate)});
         general.append({u"Embedded Start Time"_s,
                         a.embeddedStartTime->toString(a.embeddedFrameRate, false, false, u'.')});
     }
@@ -56,16 +57,15 @@ MediaInformation::MediaInformation(const MediaProvider &provider)
         addSection(u"audio"_s, audio);
     }
     if (a.hasVideo) {
-        addSection(u"video"_s,
-                   {
-                       {u"Video Format"_s, a.videoFormat},
-                       {u"Resolution"_s,
-                        QString::number(a.width) + u" x "_s + QString::number(a.height)},
-                       {u"Encoded FPS"_s, a.videoFrameRate == 0
-                                              ? u"Unknown"_s
-                                              : QString::number(a.videoFrameRate, 'g', 10)},
-                       {u"Data Rate"_s, MediaFormats::sizeFormat(a.videoRate, true) + u"/sec"_s},
-                   });
+        addSection(
+            u"video"_s,
+            {
+                {u"Video Format"_s, a.videoFormat},
+                {u"Resolution"_s, QString::number(a.width) + u" x "_s + QString::number(a.height)},
+                {u"Encoded FPS"_s,
+                 a.videoFrameRate == 0 ? u"Unknown"_s : QString::number(a.videoFrameRate, 'g', 10)},
+                {u"Data Rate"_s, MediaFormats::sizeFormat(a.videoRate, true) + u"/sec"_s},
+            });
     }
     QStringList keys = a.extraAttributes.keys();
     std::sort(keys.begin(), keys.end());

@@ -20,9 +20,10 @@ static TimeCode fromSeconds(double seconds)
 }
 
 MediaProvider::MediaProvider(const MediaSource &source, const MediaClock &clock, QObject *parent)
-    : QObject(parent), m_source(source), m_clock(clock)
-{
-}
+    : QObject(parent)
+    , m_source(source)
+    , m_clock(clock)
+{}
 
 MediaProvider::~MediaProvider() = default;
 

@@ -4,7 +4,8 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-OfflineNoneProvider::OfflineNoneProvider(const MediaSource &source, const MediaClock &clock, QObject *parent)
+OfflineNoneProvider::OfflineNoneProvider(const MediaSource &source, const MediaClock &clock,
+                                         QObject *parent)
     : MediaProvider(source, clock, parent)
 {
     setDisplayIcon(u"nomedia"_s);

@@ -10,7 +10,8 @@ class OfflineNoneProvider : public MediaProvider
     Q_OBJECT
 
 public:
-    OfflineNoneProvider(const MediaSource &source, const MediaClock &clock, QObject *parent = nullptr);
+    OfflineNoneProvider(const MediaSource &source, const MediaClock &clock,
+                        QObject *parent = nullptr);
     TimeCode rawCurrentTime() const override { return TimeCode(); }
     void setRawCurrentTime(const TimeCode &) override {}
 

@@ -14,9 +14,9 @@ class RiffChunkWalker
 public:
     struct Chunk
     {
-        qint64 headerPos = 0;   ///< where the 4-byte identifier starts
-        quint32 size = 0;       ///< declared data size
-        qint64 available = 0;   ///< data bytes the file really holds (declared size, clamped)
+        qint64 headerPos = 0; ///< where the 4-byte identifier starts
+        quint32 size = 0;     ///< declared data size
+        qint64 available = 0; ///< data bytes the file really holds (declared size, clamped)
     };
 
     /// The first chunk with the identifier, the device left at its identifier; nothing when the

@@ -4,13 +4,15 @@
 
 namespace Qix {
 
-/// The provider of a document whose media is not chosen yet: time stays 0 and every transport command does nothing.
+/// The provider of a document whose media is not chosen yet: time stays 0 and every transport
+/// command does nothing.
 class UndefinedProvider : public MediaProvider
 {
     Q_OBJECT
 
 public:
-    UndefinedProvider(const MediaSource &source, const MediaClock &clock, QObject *parent = nullptr);
+    UndefinedProvider(const MediaSource &source, const MediaClock &clock,
+                      QObject *parent = nullptr);
     TimeCode rawCurrentTime() const override { return TimeCode(); }
     void setRawCurrentTime(const TimeCode &) override {}
 

@@ -21,16 +21,16 @@ public:
     /// dataSize ÷ dataRate; 0 unless valid with a byte rate above 0.
     double getDuration() const;
 
-    QString file;               ///< the file read; empty when it did not exist
-    bool valid = false;         ///< both "fmt " and the data size were read
+    QString file;       ///< the file read; empty when it did not exist
+    bool valid = false; ///< both "fmt " and the data size were read
     quint16 formatTag = 0;
     quint16 numChannels = 0;
     quint32 samplesPerSecond = 0;
-    quint32 dataRate = 0;       ///< average bytes per second
+    quint32 dataRate = 0; ///< average bytes per second
     quint16 blockAlign = 0;
     quint16 bitsPerSample = 0;
     quint32 declaredDataSize = 0; ///< the "data" size field as written
-    quint32 dataSize = 0;       ///< the data size, clamped to what the file holds
+    quint32 dataSize = 0;         ///< the data size, clamped to what the file holds
 };
 
 } // namespace Qix

@@ -8,8 +8,7 @@ class FakeProvider : public Qix::MediaProvider
 public:
     FakeProvider(const Qix::MediaSource &source, const Qix::MediaClock &clock)
         : MediaProvider(source, clock)
-    {
-    }
+    {}
 
     Qix::MediaAttributes &attributes() { return mutableAttrs(); }
     Qix::TimeCode rawCurrentTime() const override { return {}; }

@@ -74,7 +74,8 @@ TEST(FileTypeSets, keep_the_listed_quirks)
 TEST(FileTypeSets, filters_name_registered_types)
 {
     buildSets();
-    EXPECT_EQ(*SubtitleFileTypes::TextFile() + *SubtitleFileTypes::AnyFile(), u"Text File;Any File"_s);
+    EXPECT_EQ(*SubtitleFileTypes::TextFile() + *SubtitleFileTypes::AnyFile(),
+              u"Text File;Any File"_s);
     const FileTypeRegistry &registry = FileTypeRegistry::instance();
     EXPECT_EQ(registry.nameFilters(u"Subrip Files;Any File"_s),
               (QStringList{u"Subrip Files (*.srt)"_s, u"Any File (*)"_s}));
@@ -117,10 +118,11 @@ TEST_F(FileTypeManagerTest, flavors)
         qint64 file;
     };
     const Case cases[] = {
-        {u"mov"_s, 2, 2},    {u".mov"_s, 2, 2},     {u"MOV"_s, 2, 2},  {u"MoV"_s, 2, 2},
-        {u"qt"_s, 2, 2},     {u"moov"_s, 2, 2},     {u"wmv"_s, 3, 3},  {u"WMA"_s, 3, 3},
-        {u"asf"_s, 3, 3},    {u"Cda"_s, 3, 3},      {u"mp4"_s, 1, 1},  {u"aac"_s, 1, 1},
-        {u"xyz"_s, 1, 1},    {u""_s, 1, 1},         {u"m4v"_s, 1, 1},
+        {u"mov"_s, 2, 2},       {u".mov"_s, 2, 2},      {u"MOV"_s, 2, 2},
+        {u"MoV"_s, 2, 2},       {u"qt"_s, 2, 2},        {u"moov"_s, 2, 2},
+        {u"wmv"_s, 3, 3},       {u"WMA"_s, 3, 3},       {u"asf"_s, 3, 3},
+        {u"Cda"_s, 3, 3},       {u"mp4"_s, 1, 1},       {u"aac"_s, 1, 1},
+        {u"xyz"_s, 1, 1},       {u""_s, 1, 1},          {u"m4v"_s, 1, 1},
         {u"a.b.c.WMV"_s, 3, 3}, {u"notes.txt"_s, 1, 1}, {u"/media/x.QT"_s, 2, 2},
     };
     for (const Case &c : cases) {

@@ -68,18 +68,18 @@ TEST_P(SizeFormat, scales_by_1024)
     EXPECT_EQ(MediaFormats::sizeFormat(c.value, c.bits), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MediaFormats, SizeFormat,
-    testing::Values(SizeCase{"zero", 0, false, "0 bytes"},
-                    SizeCase{"below_kilo", 1023, false, "1023 bytes"},
-                    SizeCase{"kilo", 1024, false, "1.0 KB"},
-                    SizeCase{"bits", 1536, true, "1.5 Kbits"},
-                    SizeCase{"rounds_after_unit", 1023.6, false, "1024 bytes"},
-                    SizeCase{"just_below_mega", 1048575, false, "1024.0 KB"},
-                    SizeCase{"giga", 3.5 * 1073741824.0, false, "3.5 GB"},
-                    SizeCase{"no_unit_above_peta", std::pow(2.0, 60), false, "1024.0 PB"},
-                    SizeCase{"audio_rate", 128000, true, "125.0 Kbits"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MediaFormats, SizeFormat,
+                         testing::Values(SizeCase{"zero", 0, false, "0 bytes"},
+                                         SizeCase{"below_kilo", 1023, false, "1023 bytes"},
+                                         SizeCase{"kilo", 1024, false, "1.0 KB"},
+                                         SizeCase{"bits", 1536, true, "1.5 Kbits"},
+                                         SizeCase{"rounds_after_unit", 1023.6, false, "1024 bytes"},
+                                         SizeCase{"just_below_mega", 1048575, false, "1024.0 KB"},
+                                         SizeCase{"giga", 3.5 * 1073741824.0, false, "3.5 GB"},
+                                         SizeCase{"no_unit_above_peta", std::pow(2.0, 60), false,
+                                                  "1024.0 PB"},
+                                         SizeCase{"audio_rate", 128000, true, "125.0 Kbits"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MediaInformationTest, bare_provider_has_general_and_features)
 {
@@ -100,7 +100,8 @@ TEST_F(MediaInformationTest, bare_provider_has_general_and_features)
     EXPECT_TRUE(info.getSection(u"audio"_s).isEmpty());
     const QJsonObject json = QJsonDocument::fromJson(info.toJsonString().toUtf8()).object();
     EXPECT_EQ(json.keys(), (QStringList{u"features"_s, u"general"_s}));
-    EXPECT_EQ(json.value(u"general"_s).toObject().value(u"Duration"_s).toString(), u"00:01:30.500"_s);
+    EXPECT_EQ(json.value(u"general"_s).toObject().value(u"Duration"_s).toString(),
+              u"00:01:30.500"_s);
     EXPECT_TRUE(info.toJsonString().contains(u'\n'));
 }
 
@@ -161,7 +162,8 @@ TEST(MediaFormatsLookups, names_and_fallbacks)
     EXPECT_EQ(MediaFormats::getGUIDName(u"avc1"_s), u"avc1"_s);
     EXPECT_EQ(loads, 1);
 
-    MediaFormats::setLookupsLoader([]() -> Result<QByteArray> { return QByteArray(R"({"other": 1})"); });
+    MediaFormats::setLookupsLoader(
+        []() -> Result<QByteArray> { return QByteArray(R"({"other": 1})"); });
     EXPECT_EQ(MediaFormats::getFourCCName(u"avc1"_s), u"avc1"_s);
 
     // Damaged or missing files fall back to the input and are tried again later.
@@ -173,8 +175,9 @@ TEST(MediaFormatsLookups, names_and_fallbacks)
     EXPECT_EQ(MediaFormats::getGUIDName(u"AAC"_s), u"AAC"_s);
     EXPECT_EQ(MediaFormats::getGUIDName(u"AAC"_s), u"AAC"_s);
     EXPECT_EQ(loads, 2);
-    MediaFormats::setLookupsLoader(
-        []() -> Result<QByteArray> { return Error{ErrorCode::NotFound, u"gone"_s}; });
+    MediaFormats::setLookupsLoader([]() -> Result<QByteArray> {
+        return Error{ErrorCode::NotFound, u"gone"_s};
+    });
     EXPECT_EQ(MediaFormats::getFourCCName(u"avc1"_s), u"avc1"_s);
     MediaFormats::setLookupsLoader([]() -> Result<QByteArray> { return QByteArray("[1, 2]"); });
     EXPECT_EQ(MediaFormats::getFourCCName(u"avc1"_s), u"avc1"_s);

@@ -86,7 +86,8 @@ TEST_F(MediaInfoWindowTest, one_window_per_provider_object)
     MediaInfoWindow *w2 = MediaInfoWindow::getWindow(&second);
     EXPECT_NE(w1, w2);
     w1->setProvider(&first);
-    EXPECT_EQ(topLabels(w1->attributeList()), (QStringList{u"General"_s, u"Features"_s, u"Audio"_s}));
+    EXPECT_EQ(topLabels(w1->attributeList()),
+              (QStringList{u"General"_s, u"Features"_s, u"Audio"_s}));
 }
 
 TEST_F(MediaInfoWindowTest, does_not_keep_a_closed_provider)

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace Qix;
 using namespace Qt::StringLiterals;
 
@@ -152,8 +151,8 @@ TEST_P(CommandSwitch, moves_transport_and_position)
     EXPECT_EQ(provider->currentState().logicalState, c.expectedState);
     runOneSecond();
     EXPECT_NEAR(seconds(provider->rawCurrentTime()), c.expectedSecondsAfterOneSecond, 0.002);
-    const bool unknown = c.command.actionId == 6 || c.command.actionId == 30
-                         || c.command.actionId >= 50;
+    const bool unknown
+        = c.command.actionId == 6 || c.command.actionId == 30 || c.command.actionId >= 50;
     EXPECT_EQ(recorder.beeps, unknown ? 1 : 0);
 }
 
@@ -163,48 +162,64 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"stop_while_playing", MediaState::Play, {1, {}}, MediaState::Stop, 10},
         CommandCase{"pause_while_cueing", MediaState::Cue, {2, {}}, MediaState::Pause, 10},
         CommandCase{"toggle_from_stop_plays", MediaState::Stop, {3, {}}, MediaState::Play, 11},
-        CommandCase{"toggle_while_playing_pauses", MediaState::Play, {3, {}}, MediaState::Pause, 10},
-        CommandCase{"toggle_with_skip_pauses_and_backs_up", MediaState::Play, {3, {2}},
-                    MediaState::Pause, 8},
-        CommandCase{"toggle_with_skip_from_pause_just_plays", MediaState::Pause, {3, {2}},
-                    MediaState::Play, 11},
-        CommandCase{"toggle_while_fast_forward_pauses", MediaState::FastForward, {3, {2}},
-                    MediaState::Pause, 10},
-        CommandCase{"toggle_while_review_pauses", MediaState::Review, {3, {}}, MediaState::Pause,
+        CommandCase{
+            "toggle_while_playing_pauses", MediaState::Play, {3, {}}, MediaState::Pause, 10},
+        CommandCase{"toggle_with_skip_pauses_and_backs_up",
+                    MediaState::Play,
+                    {3, {2}},
+                    MediaState::Pause,
+                    8},
+        CommandCase{"toggle_with_skip_from_pause_just_plays",
+                    MediaState::Pause,
+                    {3, {2}},
+                    MediaState::Play,
+                    11},
+        CommandCase{"toggle_while_fast_forward_pauses",
+                    MediaState::FastForward,
+                    {3, {2}},
+                    MediaState::Pause,
                     10},
-        CommandCase{"toggle_while_playing_backwards_skips", MediaState::PlayBackwards, {3, {2}},
-                    MediaState::Pause, 8},
-        CommandCase{"skip_toggle_first_press_pauses", MediaState::Play, {4, {2, 1}},
-                    MediaState::Pause, 10},
-        CommandCase{"skip_toggle_second_press_backs_up_and_plays", MediaState::Pause, {4, {2, 2}},
-                    MediaState::Play, 9},
+        CommandCase{
+            "toggle_while_review_pauses", MediaState::Review, {3, {}}, MediaState::Pause, 10},
+        CommandCase{"toggle_while_playing_backwards_skips",
+                    MediaState::PlayBackwards,
+                    {3, {2}},
+                    MediaState::Pause,
+                    8},
+        CommandCase{
+            "skip_toggle_first_press_pauses", MediaState::Play, {4, {2, 1}}, MediaState::Pause, 10},
+        CommandCase{"skip_toggle_second_press_backs_up_and_plays",
+                    MediaState::Pause,
+                    {4, {2, 2}},
+                    MediaState::Play,
+                    9},
         CommandCase{"back_while_paused", MediaState::Pause, {5, {3}}, MediaState::Pause, 7},
-        CommandCase{"back_while_playing_keeps_playing", MediaState::Play, {5, {3}},
-                    MediaState::Play, 8},
+        CommandCase{
+            "back_while_playing_keeps_playing", MediaState::Play, {5, {3}}, MediaState::Play, 8},
         CommandCase{"back_past_start_clamps", MediaState::Pause, {5, {30}}, MediaState::Pause, 0},
-        CommandCase{"back_without_parameter_stays", MediaState::Pause, {5, {}}, MediaState::Pause,
-                    10},
+        CommandCase{
+            "back_without_parameter_stays", MediaState::Pause, {5, {}}, MediaState::Pause, 10},
         CommandCase{"forward_while_paused", MediaState::Pause, {8, {5}}, MediaState::Pause, 15},
-        CommandCase{"forward_past_end_clamps", MediaState::Pause, {8, {500}}, MediaState::Pause,
-                    60},
+        CommandCase{
+            "forward_past_end_clamps", MediaState::Pause, {8, {500}}, MediaState::Pause, 60},
         CommandCase{"play_until_released", MediaState::Pause, {7, {}}, MediaState::Play, 11},
         CommandCase{"play", MediaState::Stop, {10, {}}, MediaState::Play, 11},
         CommandCase{"play_from_review", MediaState::Review, {10, {}}, MediaState::Play, 11},
         CommandCase{"fast_forward", MediaState::Pause, {11, {}}, MediaState::FastForward, 13},
         CommandCase{"rewind_while_playing", MediaState::Play, {21, {}}, MediaState::Rewind, 7},
-        CommandCase{"step_forward_pauses", MediaState::Play, {12, {}}, MediaState::Pause,
-                    10 + kFrame},
+        CommandCase{
+            "step_forward_pauses", MediaState::Play, {12, {}}, MediaState::Pause, 10 + kFrame},
         CommandCase{"step_back", MediaState::Pause, {22, {}}, MediaState::Pause, 10 - kFrame},
         CommandCase{"variable_play_forward", MediaState::Pause, {13, {2}}, MediaState::Play, 12},
-        CommandCase{"variable_play_backward", MediaState::Play, {23, {2}},
-                    MediaState::PlayBackwards, 8},
+        CommandCase{
+            "variable_play_backward", MediaState::Play, {23, {2}}, MediaState::PlayBackwards, 8},
         CommandCase{"jump_to_end", MediaState::Pause, {14, {}}, MediaState::Pause, 60},
         CommandCase{"jump_to_start_while_playing", MediaState::Play, {24, {}}, MediaState::Play, 1},
         CommandCase{"cue", MediaState::Play, {15, {4}}, MediaState::Cue, 14},
         CommandCase{"review", MediaState::Pause, {25, {4}}, MediaState::Review, 6},
         CommandCase{"set_rate_while_paused", MediaState::Pause, {31, {2}}, MediaState::Pause, 10},
-        CommandCase{"set_rate_while_playing", MediaState::Play, {31, {0.5}}, MediaState::Play,
-                    10.5},
+        CommandCase{
+            "set_rate_while_playing", MediaState::Play, {31, {0.5}}, MediaState::Play, 10.5},
         CommandCase{"add_to_rate_while_playing", MediaState::Play, {40, {1}}, MediaState::Play, 12},
         CommandCase{"volume_leaves_transport", MediaState::Play, {32, {40}}, MediaState::Play, 11},
         CommandCase{"mute_leaves_transport", MediaState::Pause, {42, {}}, MediaState::Pause, 10},
@@ -241,8 +256,8 @@ TEST_F(StopwatchFixture, cue_release_restores_the_interrupted_state)
             ProviderRecorder recorder(provider.get());
             provider->doCommandReleased({held, {4}});
             EXPECT_EQ(provider->currentState().logicalState, c.restored);
-            EXPECT_NEAR(std::abs(provider->currentRate()), c.restored == MediaState::Pause ? 0 : c.rate,
-                        1e-9);
+            EXPECT_NEAR(std::abs(provider->currentRate()),
+                        c.restored == MediaState::Pause ? 0 : c.rate, 1e-9);
             EXPECT_EQ(recorder.beeps, 0);
             EXPECT_FALSE(provider->priorCommand().has_value());
         }
@@ -421,9 +436,9 @@ TEST(OfflineProviders, clock_runs_by_time_of_day_and_ignores_transport)
     clock.advance(1500);
     EXPECT_NEAR(seconds(p->rawCurrentTime()), 9 * 3600 + 1801.5, 1e-9);
     EXPECT_NEAR(seconds(p->rawEndTime()), 24 * 3600, 1e-9);
-    for (const RemoteCommand &c : {RemoteCommand{1, {}}, RemoteCommand{2, {}}, RemoteCommand{3, {}},
-                                   RemoteCommand{5, {10}}, RemoteCommand{11, {}},
-                                   RemoteCommand{15, {2}}, RemoteCommand{24, {}}}) {
+    for (const RemoteCommand &c :
+         {RemoteCommand{1, {}}, RemoteCommand{2, {}}, RemoteCommand{3, {}}, RemoteCommand{5, {10}},
+          RemoteCommand{11, {}}, RemoteCommand{15, {2}}, RemoteCommand{24, {}}}) {
         p->doCommand(c);
         p->doCommandReleased(c);
     }
@@ -452,7 +467,8 @@ TEST(OfflineProviders, none_and_undefined_keep_time_zero_and_an_hour)
         EXPECT_FALSE(p->getDisplayMessage().isEmpty());
     }
     MediaSource undefined;
-    EXPECT_TRUE(dynamic_cast<UndefinedProvider *>(OfflineProviderFactory::create(undefined, clock).get()));
+    EXPECT_TRUE(
+        dynamic_cast<UndefinedProvider *>(OfflineProviderFactory::create(undefined, clock).get()));
     MediaSource file;
     file.kind = MediaSource::Kind::File;
     EXPECT_EQ(OfflineProviderFactory::create(file, clock), nullptr);

@@ -73,8 +73,8 @@ protected:
     {
         dir = new QTemporaryDir;
         const QString d = dir->path();
-        wav = makeMedia(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s, d + u"/tone.wav"_s,
-                                   u"synth"_s, u"3"_s, u"sine"_s, u"440"_s})
+        wav = makeMedia(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s,
+                                   d + u"/tone.wav"_s, u"synth"_s, u"3"_s, u"sine"_s, u"440"_s})
                   ? d + u"/tone.wav"_s
                   : QString();
         mp3 = makeMedia(u"ffmpeg"_s, {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s,
@@ -85,9 +85,8 @@ protected:
         mp4 = makeMedia(u"ffmpeg"_s,
                         {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                          u"testsrc=size=320x240:rate=25:duration=2"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                         u"sine=frequency=440:duration=2"_s, u"-c:v"_s, u"libx264"_s,
-                         u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s, u"-shortest"_s,
-                         d + u"/clip.mp4"_s})
+                         u"sine=frequency=440:duration=2"_s, u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s,
+                         u"yuv420p"_s, u"-c:a"_s, u"aac"_s, u"-shortest"_s, d + u"/clip.mp4"_s})
                   ? d + u"/clip.mp4"_s
                   : QString();
     }
@@ -144,7 +143,8 @@ TEST_F(MediaFiles, wav_loads_seeks_changes_rate_and_stops_at_end)
     EXPECT_FALSE(p->attrs().hasVideo);
     EXPECT_EQ(p->attrs().audioHertz, 44100);
     EXPECT_TRUE(p->attrs().canSetPosition);
-    EXPECT_FALSE(messageCanvas.isVisibleTo(messageCanvas.parentWidget()) && messageCanvas.isVisible());
+    EXPECT_FALSE(messageCanvas.isVisibleTo(messageCanvas.parentWidget())
+                 && messageCanvas.isVisible());
 
     p->setRawCurrentTime(TimeCode(900, 600));
     EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 1.5, 0.001);
@@ -210,8 +210,8 @@ TEST_F(MediaFiles, mp4_has_video_size_rate_and_steps_by_its_frames)
     ASSERT_TRUE(waitFor([&] { return !p->isSeekPending(); }));
     const double before = p->rawCurrentTime().getSeconds();
     p->doCommand({12, {}});
-    const double step = p->attrs().videoFrameRate > 0 ? 1.0 / p->attrs().videoFrameRate
-                                                      : 1.0 / 30.0;
+    const double step
+        = p->attrs().videoFrameRate > 0 ? 1.0 / p->attrs().videoFrameRate : 1.0 / 30.0;
     EXPECT_NEAR(p->rawCurrentTime().getSeconds() - before, step, 0.002);
     if (p->attrs().videoFrameRate > 0) {
         EXPECT_NEAR(p->attrs().videoFrameRate, 25.0, 0.01);

@@ -66,7 +66,8 @@ public:
     bool write(const QString &path) const
     {
         QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(m_bytes) == m_bytes.size();
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+               && f.write(m_bytes) == m_bytes.size();
     }
 
 private:

@@ -2,7 +2,9 @@
 
 namespace Qix {
 
-ImageManager::ImageManager(Loader loader) : m_loader(std::move(loader)) {}
+ImageManager::ImageManager(Loader loader)
+    : m_loader(std::move(loader))
+{}
 
 ImageManager::Picture ImageManager::getImage(const QString &name)
 {

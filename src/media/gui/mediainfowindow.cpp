@@ -16,7 +16,8 @@ namespace Qix {
 
 static constexpr int kSectionRole = Qt::UserRole + 1;
 
-MediaInfoWindow::MediaInfoWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+MediaInfoWindow::MediaInfoWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"Media: Info"_s);
@@ -99,8 +100,8 @@ void MediaInfoWindow::updateMediaInfo()
     setWindowTitle(u"About "_s + m_mediaName);
     addAttributeCategory(u"General"_s, u"general"_s);
     addAttributeCategory(u"Features"_s, u"features"_s);
-    const std::pair<const char16_t *, const char16_t *> optional[] = {
-        {u"Audio", u"audio"}, {u"Video", u"video"}, {u"Miscellaneous", u"misc"}};
+    const std::pair<const char16_t *, const char16_t *> optional[]
+        = {{u"Audio", u"audio"}, {u"Video", u"video"}, {u"Miscellaneous", u"misc"}};
     for (const auto &[label, section] : optional) {
         if (mInformation->hasSection(QString::fromUtf16(section)))
             addAttributeCategory(QString::fromUtf16(label), QString::fromUtf16(section));

@@ -7,11 +7,9 @@
 
 namespace Qix {
 
-std::unique_ptr<MediaProvider> MediaProviderFactory::create(const MediaSource &source,
-                                                            const MediaClock &clock,
-                                                            QObject *videoOutput,
-                                                            QWidget *videoCanvas,
-                                                            QWidget *messageCanvas)
+std::unique_ptr<MediaProvider>
+MediaProviderFactory::create(const MediaSource &source, const MediaClock &clock,
+                             QObject *videoOutput, QWidget *videoCanvas, QWidget *messageCanvas)
 {
     if (source.kind == MediaSource::Kind::File || source.kind == MediaSource::Kind::Url)
         return std::make_unique<MMF_Provider>(source, videoOutput, videoCanvas, messageCanvas,

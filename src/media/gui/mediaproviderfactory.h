@@ -15,9 +15,9 @@ namespace Qix {
 class MediaProviderFactory
 {
 public:
-    static std::unique_ptr<MediaProvider> create(const MediaSource &source,
-                                                 const MediaClock &clock, QObject *videoOutput,
-                                                 QWidget *videoCanvas, QWidget *messageCanvas);
+    static std::unique_ptr<MediaProvider> create(const MediaSource &source, const MediaClock &clock,
+                                                 QObject *videoOutput, QWidget *videoCanvas,
+                                                 QWidget *messageCanvas);
 };
 
 } // namespace Qix

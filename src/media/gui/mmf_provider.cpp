@@ -32,12 +32,12 @@ const MediaClock &MMF_Provider::systemClock()
 
 MMF_Provider::MMF_Provider(const MediaSource &source, QObject *videoOutput, QWidget *videoCanvas,
                            QWidget *messageCanvas, const MediaClock *clock, QObject *parent)
-    : MediaProvider(source, clock ? *clock : systemClock(), parent),
-      m_audio(std::make_unique<QAudioOutput>()),
-      m_player(std::make_unique<QMediaPlayer>()),
-      m_videoOutput(videoOutput),
-      m_videoCanvas(videoCanvas),
-      m_messageCanvas(messageCanvas)
+    : MediaProvider(source, clock ? *clock : systemClock(), parent)
+    , m_audio(std::make_unique<QAudioOutput>())
+    , m_player(std::make_unique<QMediaPlayer>())
+    , m_videoOutput(videoOutput)
+    , m_videoCanvas(videoCanvas)
+    , m_messageCanvas(messageCanvas)
 {
     m_player->setAudioOutput(m_audio.get());
     if (videoOutput) {
@@ -254,7 +254,8 @@ void MMF_Provider::updateAttributes()
     if (a.hasAudio) {
         const QVariant codec = value(QMediaMetaData::AudioCodec, audioMeta);
         if (codec.isValid()) {
-            const QString name = QMediaFormat::audioCodecName(codec.value<QMediaFormat::AudioCodec>());
+            const QString name
+                = QMediaFormat::audioCodecName(codec.value<QMediaFormat::AudioCodec>());
             if (!name.isEmpty())
                 a.audioFormat = MediaFormats::getGUIDName(name);
         }
@@ -263,7 +264,8 @@ void MMF_Provider::updateAttributes()
     if (a.hasVideo) {
         const QVariant codec = value(QMediaMetaData::VideoCodec, videoMeta);
         if (codec.isValid()) {
-            const QString name = QMediaFormat::videoCodecName(codec.value<QMediaFormat::VideoCodec>());
+            const QString name
+                = QMediaFormat::videoCodecName(codec.value<QMediaFormat::VideoCodec>());
             if (!name.isEmpty())
                 a.videoFormat = MediaFormats::getGUIDName(name);
         }
