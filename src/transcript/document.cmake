@@ -12,13 +12,12 @@ qix_core_library(document
         filebackend.cpp filebackend.h
         filebackendversion2.cpp filebackendversion2.h
         filebackendversion3.cpp filebackendversion3.h
-        mediafilepaths.cpp mediafilepaths.h
         mediareference.cpp mediareference.h
         qzdocument.cpp qzdocument.h
         savedfiledescription.cpp savedfiledescription.h
         transcriptcontent.cpp transcriptcontent.h
         transcriptdocument.cpp transcriptdocument.h
-    DEPENDS qixcore_storage qixcore_timecode qixcore_base
+    DEPENDS qixcore_storage qixcore_timecode qixcore_util qixcore_base
 )
 
 # The backups window and the document's dialogs over the common dialogs.

@@ -2,10 +2,11 @@
 
 #include "base/applocations.h"
 #include "base/logger.h"
+#include "base/util/fileitem.h"
+#include "base/util/savedfilereference.h"
 #include "storage/zyl_dictionaryfile.h"
 #include "transcript/documentdialogs.h"
 #include "transcript/documentpreferences.h"
-#include "transcript/mediafilepaths.h"
 #include "transcript/savedfiledescription.h"
 
 #include <QFile>
@@ -24,6 +25,22 @@ static bool sameText(const QString &a, const QString &b)
 }
 
 static const QString Extension = u".qixntr"_s;
+
+// Base64 in lines of 76 characters, as the older files hold it.
+static QString base64Lines(const QByteArray &data)
+{
+    const QString flat = QString::fromLatin1(data.toBase64());
+    QStringList lines;
+    for (qsizetype i = 0; i < flat.size(); i += 76)
+        lines.append(flat.mid(i, 76));
+    return lines.join(u"\r\n"_s);
+}
+
+static FileItem itemOf(const QString &path)
+{
+    return path.isEmpty() ? FileItem()
+                          : FileItem(SavedFileDescription::defaultFileSystem(), path);
+}
 
 QZDocument::QZDocument(const DocumentPreferences &preferences, DocumentDialogs *dialogs,
                        QObject *parent)
@@ -211,7 +228,11 @@ std::optional<QString> QZDocument::getMediaFile() const
     const QString data = getElement(u"file.data"_s);
     if (data.isEmpty())
         return std::nullopt;
-    return SavedFileDescription::fromString(data).getFile(m_file);
+    const FileItem found = FileUtilities::retrieveFileFromFullSaveInfo(
+        SavedFileDescription::defaultFileSystem(), data, itemOf(m_file));
+    if (found.isNull())
+        return std::nullopt;
+    return found.nativePath();
 }
 
 void QZDocument::setMediaFile(const QString &file)
@@ -220,7 +241,7 @@ void QZDocument::setMediaFile(const QString &file)
         setElement(u"file.data"_s, QString());
         return;
     }
-    setElement(u"file.data"_s, SavedFileDescription(file, m_file).toString(m_file));
+    setElement(u"file.data"_s, FileUtilities::getFullSaveInfo(itemOf(file), itemOf(m_file)));
 }
 
 bool QZDocument::useEmbeddedTimeCode() const
@@ -309,20 +330,6 @@ QString QZDocument::getTitle() const
     return u"untitled "_s + QString::number(m_untitledIndex);
 }
 
-void QZDocument::recordMediaFileInfo(const QString &file)
-{
-    storeDirect(u"alias"_s, QString());
-    storeDirect(u"relativePath"_s, QString());
-    storeDirect(u"media_os"_s, QString());
-    if (file.isEmpty())
-        return;
-    setElement(u"media_os"_s, u"win"_s);
-    storeDirect(u"mediapath"_s, QFileInfo(file).absoluteFilePath());
-    storeDirect(u"alias"_s, MediaFilePaths::base64Lines(MediaFilePaths::makeAlias(file, {})));
-    if (!m_file.isEmpty() && MediaFilePaths::sameVolume(m_file, file))
-        setElement(u"relativePath"_s, MediaFilePaths::relativePath(m_file, file, u'\\'));
-}
-
 bool QZDocument::isOurDocument()
 {
     const bool ours = sameText(getElement(u"app"_s), u"QixNoterra"_s)
@@ -352,11 +359,11 @@ QString QZDocument::convertFieldsToFileData() const
     QString path = getElementSafe(u"mediapath"_s);
     if (path.isEmpty())
         path = getElementSafe(u"location"_s);
-    QStringList fields = {MediaFilePaths::base64Lines(getElement(u"media_os"_s).toUtf8()),
-                          MediaFilePaths::base64Lines(path.toUtf8()), getElement(u"alias"_s)};
+    QStringList fields = {base64Lines(getElement(u"media_os"_s).toUtf8()),
+                          base64Lines(path.toUtf8()), getElement(u"alias"_s)};
     const QString relative = getElementSafe(u"relativePath"_s);
     if (!relative.isEmpty())
-        fields.append(MediaFilePaths::base64Lines(relative.toUtf8()));
+        fields.append(base64Lines(relative.toUtf8()));
     return fields.join(u'\t');
 }
 

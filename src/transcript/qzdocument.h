@@ -107,7 +107,6 @@ protected:
     void updateFileFormat();
     void updateToVersion1dot1();
     QString convertFieldsToFileData() const;
-    void recordMediaFileInfo(const QString &file);
     void deleteElement(const QString &key);
     void docElementChanged(const QString &key, bool markDirty);
     Result<void> saveToFile(const QString &file);

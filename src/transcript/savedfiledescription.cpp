@@ -1,9 +1,10 @@
 #include "transcript/savedfiledescription.h"
 
+#include "base/util/fileitem.h"
+#include "base/util/fileutilities.h"
+#include "base/util/localfilesystem.h"
 #include "storage/typeddictionary.h"
-#include "transcript/mediafilepaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -18,8 +19,11 @@ static QString toBase64Text(const QString &text)
 
 static QString fromBase64Text(const QString &text)
 {
-    const std::optional<QByteArray> decoded = MediaFilePaths::fromBase64(text);
-    return decoded ? QString::fromUtf8(*decoded) : QString();
+    QByteArray compact = text.toLatin1();
+    compact.replace('\r', QByteArray()).replace('\n', QByteArray()).replace(' ', QByteArray());
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? QString::fromUtf8(decoded.decoded) : QString();
 }
 
 QString SavedFileDescription::currentPlatform()
@@ -36,21 +40,37 @@ std::optional<QChar> SavedFileDescription::version2PlatformDelimiter(const QStri
     return std::nullopt;
 }
 
-SavedFileDescription::SavedFileDescription(const QString &file, const QString &anchor)
+FileSystem &SavedFileDescription::defaultFileSystem()
 {
-    const QString absolute = QFileInfo(file).absoluteFilePath();
-    platform = currentPlatform();
-    nativePath = QDir::toNativeSeparators(absolute);
-    encodedAlias = QString::fromLatin1(MediaFilePaths::makeAlias(absolute, anchor).toBase64());
+    static LocalFileSystem disk;
+    return disk;
+}
+
+SavedFileDescription::SavedFileDescription(FileSystem &fs)
+    : m_fs(&fs)
+{
+}
+
+SavedFileDescription::SavedFileDescription(const QString &file, const QString &anchor,
+                                           FileSystem &fs)
+    : m_fs(&fs)
+{
+    const QString path = &fs == &defaultFileSystem() ? QFileInfo(file).absoluteFilePath() : file;
+    nativePath = path;
+    // The save info is the absolute path, the form the utilities' save info reads back.
+    encodedAlias = toBase64Text(path);
     if (!anchor.isEmpty()) {
-        relativePath = MediaFilePaths::relativePath(anchor, absolute, u'\\');
-        m_savedAnchorPath = QFileInfo(anchor).absoluteFilePath();
+        const Result<QString> relative =
+            FileUtilities::relativePath(FileItem(fs, anchor), FileItem(fs, path), u"\\"_s);
+        if (relative)
+            relativePath = *relative;
+        m_savedAnchorPath = anchor;
     }
 }
 
-SavedFileDescription SavedFileDescription::fromDict(const TypedDictionary &dict)
+SavedFileDescription SavedFileDescription::fromDict(const TypedDictionary &dict, FileSystem &fs)
 {
-    SavedFileDescription description;
+    SavedFileDescription description(fs);
     description.platform = dict.getString(u"platform"_s, u"win"_s);
     description.encodedAlias = dict.getString(u"saveinfo"_s, QString());
     description.nativePath = dict.getString(u"path"_s, QString());
@@ -58,9 +78,9 @@ SavedFileDescription SavedFileDescription::fromDict(const TypedDictionary &dict)
     return description;
 }
 
-SavedFileDescription SavedFileDescription::fromString(const QString &text)
+SavedFileDescription SavedFileDescription::fromString(const QString &text, FileSystem &fs)
 {
-    SavedFileDescription description;
+    SavedFileDescription description(fs);
     if (text.isEmpty())
         return description;
     const QStringList fields = text.split(u'\t');
@@ -76,7 +96,7 @@ QString SavedFileDescription::getDisplayName() const
     if (nativePath.isEmpty())
         return u"Unknown file"_s;
     QString path = nativePath;
-    if (platform.compare(u"mac"_s, Qt::CaseInsensitive) == 0) {
+    if (platform.compare(u"mac"_s, Qt::CaseInsensitive) == 0 && !path.startsWith(u'/')) {
         path.replace(u':', u'/');
     } else {
         // "win" paths made on Windows use "\", the ones made here "/"; an unknown platform
@@ -103,29 +123,28 @@ QString SavedFileDescription::getDisplayPath() const
     return convertedNativePath();
 }
 
-std::optional<QString> SavedFileDescription::getFileViaAlias(const QString &anchor) const
+std::optional<QString> SavedFileDescription::existing(const QString &path) const
+{
+    // Only absolute paths: a drive-letter path from Windows, a bare name or a damaged text must
+    // not resolve against the current folder.
+    if (path.isEmpty() || path.contains(QChar(0)) || !m_fs->isAbsolute(path) || !m_fs->exists(path))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> SavedFileDescription::getFileViaAlias() const
 {
     if (platform != currentPlatform() || encodedAlias.isEmpty())
         return std::nullopt;
-    const std::optional<QByteArray> data = MediaFilePaths::fromBase64(encodedAlias);
-    if (!data)
-        return std::nullopt;
-    return MediaFilePaths::resolveAlias(*data, anchor);
+    // Save info from another program (binary alias data) decodes to no usable path.
+    return existing(fromBase64Text(encodedAlias));
 }
 
 std::optional<QString> SavedFileDescription::getFileViaNativePath() const
 {
     if (platform != currentPlatform())
         return std::nullopt;
-    const QString path = QDir::fromNativeSeparators(convertedNativePath());
-    // Only absolute paths: a drive-letter path from Windows or a bare name must not resolve
-    // against the current folder.
-    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(0)))
-        return std::nullopt;
-    const QFileInfo info(path);
-    if (!info.exists())
-        return std::nullopt;
-    return info.absoluteFilePath();
+    return existing(convertedNativePath());
 }
 
 std::optional<QString> SavedFileDescription::getFileViaRelativePath(const QString &anchor) const
@@ -135,11 +154,11 @@ std::optional<QString> SavedFileDescription::getFileViaRelativePath(const QStrin
     const std::optional<QChar> delimiter = version2PlatformDelimiter(platform);
     if (!delimiter)
         return std::nullopt;
-    QString steps = relativePath;
-    // Relative paths written here on Linux may hold "/" as well.
-    if (*delimiter == u'\\')
-        steps.replace(u'/', u'\\');
-    return MediaFilePaths::walkRelativePath(anchor, steps, *delimiter);
+    const Result<FileItem> found = FileUtilities::relativeFolderItem(
+        FileItem(*m_fs, anchor), relativePath, QString(*delimiter));
+    if (!found || found->isNull() || !found->exists())
+        return std::nullopt;
+    return found->nativePath();
 }
 
 std::optional<QString> SavedFileDescription::getFile(const QString &anchor) const
@@ -148,7 +167,7 @@ std::optional<QString> SavedFileDescription::getFile(const QString &anchor) cons
         return std::nullopt;
     if (m_savedFile && m_savedFileAnchor == anchor)
         return m_savedFile;
-    std::optional<QString> found = getFileViaAlias(anchor);
+    std::optional<QString> found = getFileViaAlias();
     if (!found)
         found = getFileViaNativePath();
     if (!found)
@@ -169,12 +188,12 @@ void SavedFileDescription::refresh(const QString &anchor)
     const std::optional<QString> file = getFile(anchor);
     if (!file)
         return;
-    const SavedFileDescription fresh(*file, anchor);
+    const SavedFileDescription fresh(*file, anchor, *m_fs);
     nativePath = fresh.nativePath;
     platform = fresh.platform;
     relativePath = fresh.relativePath;
     encodedAlias = fresh.encodedAlias;
-    m_savedAnchorPath = anchor.isEmpty() ? QString() : QFileInfo(anchor).absoluteFilePath();
+    m_savedAnchorPath = anchor;
 }
 
 Result<void> SavedFileDescription::toExistingDict(TypedDictionary &dict, const QString &anchor)

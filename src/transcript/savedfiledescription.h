@@ -9,13 +9,14 @@
 
 namespace Qix {
 
+class FileSystem;
 class TypedDictionary;
 
 /// A saved reference to a file that finds the file again after it moved: by its saved
-/// location data, by its full path, then by its path from an anchor (the document file).
-/// Stored forms stay readable across platforms: "win" descriptions keep "\" in their relative
-/// path, "mac" ones ":"; both resolve on this system. Paths are absolute; an empty text stands
-/// for no file.
+/// location (the absolute path, as the utilities' save info holds it), by its full path, then
+/// by its path from an anchor (the document file). Stored forms stay readable across
+/// platforms: "win" descriptions keep "\" in their relative path, "mac" ones ":"; both resolve
+/// here. Paths are native paths of the description's file system; empty stands for none.
 class SavedFileDescription
 {
 public:
@@ -25,15 +26,20 @@ public:
     /// The relative-path delimiter of a platform word: "\" for "win", ":" for "mac"; nothing for
     /// any other word.
     static std::optional<QChar> version2PlatformDelimiter(const QString &platform);
+    /// The real disk, used unless a description is given another file system.
+    static FileSystem &defaultFileSystem();
 
-    SavedFileDescription() = default;
+    explicit SavedFileDescription(FileSystem &fs = defaultFileSystem());
     /// Describes file, with its path from anchor's folder when anchor is not empty.
-    SavedFileDescription(const QString &file, const QString &anchor);
+    SavedFileDescription(const QString &file, const QString &anchor,
+                         FileSystem &fs = defaultFileSystem());
     /// Reads "platform", "saveinfo", "path" and "relativePath"; nothing is checked.
-    static SavedFileDescription fromDict(const TypedDictionary &dict);
+    static SavedFileDescription fromDict(const TypedDictionary &dict,
+                                         FileSystem &fs = defaultFileSystem());
     /// Reads the one-line text form (Base64 fields separated by tabs); missing fields stay
     /// empty and an empty text gives an empty description of this platform.
-    static SavedFileDescription fromString(const QString &text);
+    static SavedFileDescription fromString(const QString &text,
+                                           FileSystem &fs = defaultFileSystem());
 
     QString platform = currentPlatform();
     QString nativePath;
@@ -48,9 +54,10 @@ public:
     QString getDisplayPath() const;
     QString convertedNativePath() const;
 
-    /// The existing file this describes, or nothing. Remembers the answer per anchor.
+    /// The existing file this describes, or nothing. Remembers the answer per anchor, and
+    /// that it was missing.
     std::optional<QString> getFile(const QString &anchor) const;
-    std::optional<QString> getFileViaAlias(const QString &anchor) const;
+    std::optional<QString> getFileViaAlias() const;
     std::optional<QString> getFileViaNativePath() const;
     std::optional<QString> getFileViaRelativePath(const QString &anchor) const;
 
@@ -64,7 +71,9 @@ public:
 
 private:
     void refresh(const QString &anchor);
+    std::optional<QString> existing(const QString &path) const;
 
+    FileSystem *m_fs;
     QString m_savedAnchorPath;
     mutable std::optional<QString> m_savedFile;
     mutable QString m_savedFileAnchor;

@@ -3,7 +3,7 @@ add_executable(tst_document_backupchild backupchild.cpp)
 target_compile_options(tst_document_backupchild PRIVATE ${QIX_WARNINGS})
 target_link_libraries(tst_document_backupchild PRIVATE qixcore_document)
 
-qix_add_test(tst_document GUI LINK qixcore_document qixgui_document
+qix_add_test(tst_document GUI LINK qixcore_document qixgui_document qixcore_util
     SOURCES
         documenttesting.h
         tst_backup.cpp

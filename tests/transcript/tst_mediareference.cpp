@@ -3,6 +3,7 @@
 #include "documenttesting.h"
 
 #include "storage/typeddictionary.h"
+#include "base/util/memoryfilesystem.h"
 #include "timecode/videoaspectratio.h"
 
 #include <QDir>
@@ -298,4 +299,43 @@ TEST(MediaReference, finish_never_moves_start_and_own_documents_are_no_media)
     EXPECT_EQ(MediaReference::newOfflineReference(u"stopwatch"_s, {}, prefs()).hashKey(),
               u"offline-stopwatch"_s);
     EXPECT_EQ(MediaReference(QString(), prefs()).hashKey(), u"undefined-"_s);
+}
+
+TEST(SavedFileDescriptionTree, finds_a_moved_file_on_a_windows_tree)
+{
+    MemoryFileSystem fs;
+    fs.addFile(u"D:\\Projects\\Case 7\\audio\\day1.wav"_s, "RIFF");
+    fs.addFile(u"D:\\Projects\\Case 7\\notes.qixntr"_s);
+    const QString anchor = u"D:\\Projects\\Case 7\\notes.qixntr"_s;
+
+    // Made on another machine: the saved path and location are gone, the relative path holds.
+    SavedFileDescription moved(fs);
+    moved.nativePath = u"C:\\Users\\ann\\Case 7\\audio\\day1.wav"_s;
+    moved.encodedAlias = QString::fromLatin1(moved.nativePath.toUtf8().toBase64());
+    moved.relativePath = u"audio\\day1.wav"_s;
+    EXPECT_FALSE(moved.getFileViaAlias().has_value());
+    EXPECT_FALSE(moved.getFileViaNativePath().has_value());
+    EXPECT_EQ(moved.getFile(anchor).value_or(QString()), u"D:\\Projects\\Case 7\\audio\\day1.wav"_s);
+    EXPECT_EQ(moved.getDisplayName(), u"day1.wav"_s);
+
+    // Written again, it describes where the file is now.
+    const SavedFileDescription again = SavedFileDescription::fromString(moved.toString(anchor), fs);
+    EXPECT_EQ(again.nativePath, u"D:\\Projects\\Case 7\\audio\\day1.wav"_s);
+    EXPECT_EQ(again.relativePath, u"audio\\day1.wav"_s);
+    EXPECT_EQ(again.getFileViaAlias().value_or(QString()), again.nativePath);
+
+    // Unknown platform words find nothing by path and do not fail.
+    SavedFileDescription odd(fs);
+    odd.platform = u"amiga"_s;
+    odd.nativePath = u"DH0:Work/day1.wav"_s;
+    odd.relativePath = u"audio\\day1.wav"_s;
+    EXPECT_FALSE(odd.getFile(anchor).has_value());
+    EXPECT_EQ(odd.getDisplayName(), u"day1.wav"_s);
+
+    // A failed lookup is remembered.
+    SavedFileDescription gone(fs);
+    gone.nativePath = u"D:\\Projects\\Case 7\\audio\\day2.wav"_s;
+    EXPECT_FALSE(gone.getFile(anchor).has_value());
+    fs.addFile(gone.nativePath);
+    EXPECT_FALSE(gone.getFile(anchor).has_value());
 }
