@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // About one time code per 100 bytes, bracketed, open and with source names mixed, with a few
-// non-ASCII letters. The first tenth of the text is one long line, and every fifth block of
+// non-ASCII letters and some empty captions. The first tenth of the text is one long line, and every fifth block of
 // 200 codes is a line of its own, so long lines scale with the text.
 QString makeTranscript(qsizetype bytes)
 {
@@ -34,7 +34,8 @@ QString makeTranscript(qsizetype bytes)
         case 2: text += u"(Cam-1 "_s + time + u";05) "_s; break;
         default: text += u"Speaker: <"_s + time + u"> "_s; break;
         }
-        const qsizetype end = text.size() + 80;
+        // Every 50th code is followed directly by the next one: an empty caption.
+        const qsizetype end = text.size() + (n % 50 == 49 ? 0 : 80);
         while (text.size() < end) {
             text += words[word++ % 10];
             text += u' ';

@@ -3,6 +3,8 @@
 #include "base/qixassert.h"
 #include "transcript/transcriptparser.h"
 
+#include <QScopeGuard>
+
 namespace Qix {
 
 void CaptionsDOM::parse(const QString &text, bool recognizeUnbracketed,
@@ -12,8 +14,14 @@ void CaptionsDOM::parse(const QString &text, bool recognizeUnbracketed,
     parser.setRecognizeUnbracketedTimeCodes(recognizeUnbracketed);
     parser.setFrameRate(m_sourceFPS);
     parser.setTarget(this);
-    parser.parse(text);
-    // Out points are computed on the full texts, before speakers are split off.
+    {
+        // While the records are made their texts are at hand: the blank test and the speaker
+        // split happen then, rather than in later passes over every text.
+        m_collecting = true;
+        const auto done = qScopeGuard([this] { m_collecting = false; });
+        parser.parse(text);
+    }
+    // Out points are computed on the full texts (blank flags taken before the split).
     if (m_parseOutPoints)
         parseOutPoints(endTime);
     if (m_parseSpeakers)
@@ -38,6 +46,7 @@ void CaptionsDOM::tpStart(const TranscriptParser &)
     m_prologue.clear();
     m_currentTimeCode.reset();
     m_currentTextRuns.clear();
+    m_blank.clear();
 }
 
 void CaptionsDOM::tpTextRun(const QString &text)
@@ -70,6 +79,11 @@ void CaptionsDOM::tpFlushRecord()
     TimeRecord record;
     record.timeIN = *m_currentTimeCode;
     record.text = joined;
+    if (m_collecting) {
+        m_blank.append(record.hasNoText());
+        if (m_parseSpeakers)
+            record.extractSpeaker(m_speakerDelimiter);
+    }
     m_records.append(std::move(record));
     // Each code makes one record; a further flush without a new code adds nothing.
     m_currentTimeCode.reset();
@@ -82,11 +96,12 @@ void CaptionsDOM::parseOutPoints(const std::optional<TimeCode> &endTime)
     const qsizetype count = m_records.size();
     // An empty record marks where the caption before it ends and is then dropped. A run of
     // empty records is dropped whole: the caption before the run ends at the first of them.
+    QIX_ASSERT(m_blank.size() == count, return );
     QList<bool> removed(count, false);
     for (qsizetype i = 1; i < count; ++i) {
         TimeRecord &prev = m_records[i - 1];
         const TimeRecord &cur = m_records.at(i);
-        if (cur.hasNoText()) {
+        if (m_blank.at(i)) {
             if (!removed.at(i - 1))
                 prev.timeOUT = cur.timeIN;
             removed[i] = true;
@@ -113,9 +128,10 @@ void CaptionsDOM::parseOutPoints(const std::optional<TimeCode> &endTime)
 
 void CaptionsDOM::parseSpeakers()
 {
+    // Each record's own speaker was split off when it was made; records without one carry the
+    // last named speaker.
     QString current;
     for (TimeRecord &record : m_records) {
-        record.extractSpeaker(m_speakerDelimiter);
         if (!record.speaker.isEmpty())
             current = record.speaker;
         else

@@ -58,6 +58,8 @@ private:
     void parseSpeakers();
     void tpFlushRecord();
 
+    QList<bool> m_blank; // per record: hasNoText before the speaker split (inside parse only)
+    bool m_collecting = false;
     QStringList m_currentTextRuns;
     std::optional<TimeCode> m_currentTimeCode;
     bool m_parseOutPoints = false;

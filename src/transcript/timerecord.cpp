@@ -1,5 +1,7 @@
 #include "transcript/timerecord.h"
 
+#include <algorithm>
+
 namespace Qix {
 
 std::optional<TimeCode> TimeRecord::duration() const
@@ -15,7 +17,12 @@ void TimeRecord::extractSpeaker(const QString &delimiter)
 {
     if (delimiter.isEmpty())
         return;
-    const qsizetype at = text.indexOf(delimiter, 0, Qt::CaseInsensitive);
+    // Letter case is ignored; a delimiter without letters (the usual ":") has no other case,
+    // and the exact search is much faster.
+    const bool hasLetters
+        = std::any_of(delimiter.cbegin(), delimiter.cend(), [](QChar c) { return c.isLetter(); });
+    const qsizetype at
+        = text.indexOf(delimiter, 0, hasLetters ? Qt::CaseInsensitive : Qt::CaseSensitive);
     if (at < 0)
         return;
     speaker = text.left(at);

@@ -3,6 +3,7 @@
 #include "timecode/timecode.h"
 
 #include <QString>
+#include <QTypeInfo>
 
 #include <optional>
 
@@ -29,3 +30,7 @@ public:
 };
 
 } // namespace Qix
+
+// Its members hold no pointers to themselves, so lists may move records with realloc; growing a
+// list of 100,000 captions then costs no per-record moves.
+Q_DECLARE_TYPEINFO(Qix::TimeRecord, Q_RELOCATABLE_TYPE);

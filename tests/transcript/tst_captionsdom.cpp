@@ -1,4 +1,5 @@
 #include "transcript/captionsdom.h"
+#include "transcript/transcriptparser.h"
 
 #include "support/printers.h"
 
@@ -143,6 +144,22 @@ TEST(CaptionsDom, parses_again_from_empty_with_the_same_options)
     EXPECT_EQ(dom.recordCount(), 0);
     dom.parse(u"01:02 a"_s, true, std::nullopt);
     EXPECT_EQ(dom.recordCount(), 1);
+}
+
+TEST(CaptionsDom, as_a_plain_parser_target_only_collects_records)
+{
+    // Out points and speakers belong to parse(); another scan driving the DOM gets raw records.
+    CaptionsDOM dom;
+    dom.setParseSpeakers(true);
+    dom.setParseOutPoints(true);
+    TranscriptParser parser;
+    parser.setFrameRate(30);
+    parser.setTarget(&dom);
+    parser.parse(u"[00:00:01.00]Bob: hi[00:00:02.00] "_s);
+    ASSERT_EQ(dom.recordCount(), 2);
+    EXPECT_EQ(dom.getNthRecord(1)->text, u"Bob: hi"_s);
+    EXPECT_TRUE(dom.getNthRecord(1)->speaker.isEmpty());
+    EXPECT_FALSE(dom.getNthRecord(1)->timeOUT);
 }
 
 TEST(TimeRecordBasics, speaker_extraction_and_blank_text)
