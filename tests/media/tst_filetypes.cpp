@@ -87,7 +87,8 @@ TEST(FileTypeSets, filters_name_registered_types)
 class FileTypeManagerTest : public testing::Test
 {
 protected:
-    void SetUp() override { buildSets(); }
+    // The sets come first: the manager reads them when it is made.
+    bool setsBuilt = (buildSets(), true);
     FileTypeManager manager;
 };
 

@@ -287,3 +287,60 @@ TEST(MediaProviderFactory, chooses_by_source_kind)
                                           &video, &message);
     EXPECT_TRUE(dynamic_cast<MMF_Provider *>(f.get()));
 }
+
+namespace {
+
+struct FormatCase
+{
+    const char *name;
+    const char *file;
+    QStringList encode; // ffmpeg output options
+    bool video;
+};
+
+class PlayableFormats : public testing::TestWithParam<FormatCase>
+{
+};
+
+} // namespace
+
+TEST_P(PlayableFormats, load_with_duration_and_streams)
+{
+    const FormatCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(c.file));
+    QStringList args{u"-y"_s,
+                     u"-loglevel"_s,
+                     u"error"_s,
+                     u"-f"_s,
+                     u"lavfi"_s,
+                     u"-i"_s,
+                     u"sine=frequency=440:duration=2"_s};
+    if (c.video)
+        args << u"-f"_s << u"lavfi"_s << u"-i"_s << u"testsrc=size=160x120:rate=25:duration=2"_s;
+    args << c.encode << u"-shortest"_s << path;
+    if (!makeMedia(u"ffmpeg"_s, args))
+        GTEST_SKIP() << "ffmpeg cannot write " << c.file;
+    MMF_Provider p(fileSource(path), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(waitFor([&p] {
+        p.checkLoadProgress();
+        return p.loadState() == MediaProvider::LoadState::Error
+               || (p.loadState() == MediaProvider::LoadState::Loaded && p.attrs().duration > 0);
+    }));
+    ASSERT_EQ(p.loadState(), MediaProvider::LoadState::Loaded);
+    EXPECT_NEAR(p.rawEndTime().getSeconds(), 2.0, 0.1);
+    EXPECT_TRUE(p.attrs().hasAudio);
+    EXPECT_TRUE(p.attrs().canTranscribe);
+    if (c.video) {
+        EXPECT_TRUE(waitFor([&p] { return p.attrs().hasVideo; }, 5000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MediaFiles, PlayableFormats,
+    testing::Values(FormatCase{"m4a_aac", "tone.m4a", {u"-c:a"_s, u"aac"_s}, false},
+                    FormatCase{"webm_vp8_opus",
+                               "clip.webm",
+                               {u"-c:a"_s, u"libopus"_s, u"-c:v"_s, u"libvpx"_s},
+                               true}),
+    [](const auto &info) { return std::string(info.param.name); });
