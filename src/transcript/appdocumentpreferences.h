@@ -10,7 +10,8 @@ class AppPreferences;
 class AppDocumentPreferences : public DocumentPreferences
 {
 public:
-    explicit AppDocumentPreferences(const AppPreferences &preferences) : m_preferences(preferences)
+    explicit AppDocumentPreferences(const AppPreferences &preferences)
+        : m_preferences(preferences)
     {}
 
     QString transcriptFont() const override;

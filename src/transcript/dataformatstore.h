@@ -18,7 +18,9 @@ class DataFormatStore
 public:
     using Factory = std::function<std::unique_ptr<DocumentDataFormat>(const QString &id)>;
 
-    explicit DataFormatStore(Factory factory = {}) : m_factory(std::move(factory)) {}
+    explicit DataFormatStore(Factory factory = {})
+        : m_factory(std::move(factory))
+    {}
     DataFormatStore(DataFormatStore &&) = default;
 
     /// The kept format (owned by the store), or nothing.

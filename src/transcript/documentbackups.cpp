@@ -21,8 +21,7 @@ DocumentBackups::DocumentBackups(const QString &folder, const QDateTime &runStar
     : m_folder(QFileInfo(folder).absoluteFilePath())
     , m_runStart(runStart)
     , m_ticks([] { return QDateTime::currentMSecsSinceEpoch(); })
-{
-}
+{}
 
 QString DocumentBackups::newBackupFile() const
 {
@@ -39,7 +38,8 @@ Result<void> DocumentBackups::backupDocument(TranscriptDocument &document)
 {
     if (!QDir().mkpath(m_folder)) {
         Logger::error(u"backup"_s, u"Cannot create QixNoterra backups folder."_s);
-        return makeError(ErrorCode::IoError, u"Cannot create the backups folder %1"_s.arg(m_folder));
+        return makeError(ErrorCode::IoError,
+                         u"Cannot create the backups folder %1"_s.arg(m_folder));
     }
     if (document.backupFile().isEmpty())
         document.setBackupFile(newBackupFile());
@@ -78,8 +78,8 @@ bool DocumentBackups::isBackupFile(const QString &path) const
 QStringList DocumentBackups::getBackupFiles() const
 {
     const QDir dir(m_folder);
-    QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time
-                                                                                     | QDir::Reversed);
+    QFileInfoList entries
+        = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed);
     QStringList files;
     for (const QFileInfo &info : entries) {
         const QString path = info.absoluteFilePath();
@@ -115,9 +115,8 @@ Result<std::unique_ptr<TranscriptDocument>> DocumentBackups::recover(const QStri
     const QString path = QFileInfo(backupFile).absoluteFilePath();
     if (!isBackupFile(path))
         return makeError(ErrorCode::NotFound, u"No such backup: %1"_s.arg(path));
-    Result<std::unique_ptr<TranscriptDocument>> opened =
-        TranscriptDocument::openWithBackend(path, std::make_unique<FileBackendVersion2>(),
-                                            services);
+    Result<std::unique_ptr<TranscriptDocument>> opened = TranscriptDocument::openWithBackend(
+        path, std::make_unique<FileBackendVersion2>(), services);
     if (!opened)
         return opened.error();
     std::unique_ptr<TranscriptDocument> document = std::move(opened.value());

@@ -16,9 +16,11 @@ public:
     /// The save dialog for a transcript document, starting beside currentFile (may be empty),
     /// proposing suggestedName; the chosen absolute path, or nothing when cancelled.
     virtual std::optional<QString> saveDocumentAs(const QString &currentFile,
-                                                  const QString &suggestedName) = 0;
+                                                  const QString &suggestedName)
+        = 0;
     virtual void displayMessage(const QString &message, const QString &explanation,
-                                const QString &title) = 0;
+                                const QString &title)
+        = 0;
 };
 
 } // namespace Qix

@@ -98,8 +98,8 @@ void FileBackendVersion2::copyToElements(TranscriptDocument &document, QZDocumen
     }
 }
 
-void FileBackendVersion2::copyFromElements(const QZDocument &elements,
-                                           TranscriptDocument &document, const QString &file)
+void FileBackendVersion2::copyFromElements(const QZDocument &elements, TranscriptDocument &document,
+                                           const QString &file)
 {
     const qint64 rate = elements.getFrameRate();
     document.setTranscript(TranscriptContent::fromPlainText(elements.getElement(u"text"_s)));
@@ -113,8 +113,7 @@ void FileBackendVersion2::copyFromElements(const QZDocument &elements,
     document.setPrintUnits(elements.getElementInteger(u"print.units"_s));
     document.setPrintMargins(TranscriptDocument::newPrintMargins(
         elements.getElementDouble(u"print.top"_s), elements.getElementDouble(u"print.left"_s),
-        elements.getElementDouble(u"print.bottom"_s),
-        elements.getElementDouble(u"print.right"_s)));
+        elements.getElementDouble(u"print.bottom"_s), elements.getElementDouble(u"print.right"_s)));
     if (!elements.missingElement(u"backup.name"_s))
         document.setBackupName(elements.getElementSafe(u"backup.name"_s));
 
@@ -125,8 +124,8 @@ void FileBackendVersion2::copyFromElements(const QZDocument &elements,
     };
     if (is("file")) {
         media.type = u"file"_s;
-        media.mediaFileDescription =
-            SavedFileDescription::fromString(elements.getElement(u"file.data"_s));
+        media.mediaFileDescription
+            = SavedFileDescription::fromString(elements.getElement(u"file.data"_s));
         media.useEmbeddedTimecode = elements.getElementBoolean(u"file.embedded_tc"_s);
         media.description = elements.getElement(u"file.description"_s);
         media.start = textToSeconds(elements.getElement(u"file.start"_s), rate);
@@ -146,8 +145,8 @@ void FileBackendVersion2::copyFromElements(const QZDocument &elements,
     } else {
         media.type = u"undefined"_s;
     }
-    media.aspectRatio =
-        &VideoAspectRatio::fromDouble(elements.getElementDouble(u"state.aspectratio"_s));
+    media.aspectRatio
+        = &VideoAspectRatio::fromDouble(elements.getElementDouble(u"state.aspectratio"_s));
     document.setMedia(media);
     // After the media: a new reference clears the warning.
     document.setAlreadyWarnedFPSConflict(elements.getElementBoolean(u"warned.fpsconflict"_s));

@@ -30,8 +30,7 @@ static bool differ(double a, double b)
 MediaReference::MediaReference(const QString &documentFile, const DocumentPreferences &preferences)
     : aspectRatio(&VideoAspectRatio::fromDouble(preferences.mediaAspectRatio()))
     , documentFile(documentFile)
-{
-}
+{}
 
 MediaReference MediaReference::newFileReference(const QString &mediaFile,
                                                 const QString &documentFile,

@@ -38,8 +38,7 @@ static QString base64Lines(const QByteArray &data)
 
 static FileItem itemOf(const QString &path)
 {
-    return path.isEmpty() ? FileItem()
-                          : FileItem(SavedFileDescription::defaultFileSystem(), path);
+    return path.isEmpty() ? FileItem() : FileItem(SavedFileDescription::defaultFileSystem(), path);
 }
 
 QZDocument::QZDocument(const DocumentPreferences &preferences, DocumentDialogs *dialogs,
@@ -117,19 +116,22 @@ void QZDocument::setFromPreferences(bool onlyMissing)
     apply("font.name", [&](const QString &k) { setElement(k, m_preferences.transcriptFont()); });
     apply("font.size",
           [&](const QString &k) { setElementInteger(k, m_preferences.transcriptFontSize()); });
-    apply("print.units", [&](const QString &k) { setElementInteger(k, m_preferences.printUnits()); });
+    apply("print.units",
+          [&](const QString &k) { setElementInteger(k, m_preferences.printUnits()); });
     apply("print.left", [&](const QString &k) { setElementDouble(k, margins.left()); });
     apply("print.top", [&](const QString &k) { setElementDouble(k, margins.top()); });
     apply("print.right", [&](const QString &k) { setElementDouble(k, margins.right()); });
     apply("print.bottom", [&](const QString &k) { setElementDouble(k, margins.bottom()); });
-    apply("timecode.fps", [&](const QString &k) { setElementInteger(k, m_preferences.timecodeFPS()); });
+    apply("timecode.fps",
+          [&](const QString &k) { setElementInteger(k, m_preferences.timecodeFPS()); });
     apply("tc.format", [&](const QString &k) { setElement(k, m_preferences.timecodeFormat()); });
     apply("tc.omitframes",
           [&](const QString &k) { setElementBoolean(k, m_preferences.timecodeOmitFrames()); });
     apply("tc.includesourcename",
           [&](const QString &k) { setElementBoolean(k, m_preferences.timecodeIncludeSource()); });
-    apply("tc.unbracketed",
-          [&](const QString &k) { setElementBoolean(k, m_preferences.timecodeAllowUnbracketed()); });
+    apply("tc.unbracketed", [&](const QString &k) {
+        setElementBoolean(k, m_preferences.timecodeAllowUnbracketed());
+    });
 }
 
 void QZDocument::assureMinimalDocument()
@@ -373,8 +375,8 @@ void QZDocument::updateToVersion1dot1()
     const QString description = getElementSafe(u"description"_s);
     const QString mediaStart = getElementSafe(u"mediastart"_s);
     const QString location = getElementSafe(u"location"_s);
-    static const QStringList fileTypes = {u"QuickTime File"_s, u"AIFF File"_s, u"MP3 File"_s,
-                                          u"MPEG File"_s, u"WAV File"_s};
+    static const QStringList fileTypes
+        = {u"QuickTime File"_s, u"AIFF File"_s, u"MP3 File"_s, u"MPEG File"_s, u"WAV File"_s};
     if (fileTypes.contains(type, Qt::CaseInsensitive)) {
         setElement(u"file.data"_s, convertFieldsToFileData());
         setElement(u"file.description"_s, description);
@@ -450,8 +452,8 @@ qint64 QZDocument::saveAs()
     QString suggested = getTitle();
     if (!suggested.endsWith(Extension, Qt::CaseInsensitive))
         suggested += Extension;
-    const std::optional<QString> chosen =
-        m_dialogs ? m_dialogs->saveDocumentAs(m_file, suggested) : std::nullopt;
+    const std::optional<QString> chosen
+        = m_dialogs ? m_dialogs->saveDocumentAs(m_file, suggested) : std::nullopt;
     if (!chosen)
         return Cancelled;
     QString target = *chosen;

@@ -30,8 +30,8 @@ public:
     static constexpr qint64 Cancelled = 2;
     static constexpr qint64 NotWritten = 3;
 
-    explicit QZDocument(const DocumentPreferences &preferences,
-                        DocumentDialogs *dialogs = nullptr, QObject *parent = nullptr);
+    explicit QZDocument(const DocumentPreferences &preferences, DocumentDialogs *dialogs = nullptr,
+                        QObject *parent = nullptr);
 
     // --- elements ------------------------------------------------------------------------
     /// The explicit value, else the default; an unknown key logs a warning and gives "".

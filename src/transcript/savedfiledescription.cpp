@@ -21,8 +21,8 @@ static QString fromBase64Text(const QString &text)
 {
     QByteArray compact = text.toLatin1();
     compact.replace('\r', QByteArray()).replace('\n', QByteArray()).replace(' ', QByteArray());
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray::FromBase64Result decoded
+        = QByteArray::fromBase64Encoding(compact, QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? QString::fromUtf8(decoded.decoded) : QString();
 }
 
@@ -48,8 +48,7 @@ FileSystem &SavedFileDescription::defaultFileSystem()
 
 SavedFileDescription::SavedFileDescription(FileSystem &fs)
     : m_fs(&fs)
-{
-}
+{}
 
 SavedFileDescription::SavedFileDescription(const QString &file, const QString &anchor,
                                            FileSystem &fs)
@@ -60,8 +59,8 @@ SavedFileDescription::SavedFileDescription(const QString &file, const QString &a
     // The save info is the absolute path, the form the utilities' save info reads back.
     encodedAlias = toBase64Text(path);
     if (!anchor.isEmpty()) {
-        const Result<QString> relative =
-            FileUtilities::relativePath(FileItem(fs, anchor), FileItem(fs, path), u"\\"_s);
+        const Result<QString> relative
+            = FileUtilities::relativePath(FileItem(fs, anchor), FileItem(fs, path), u"\\"_s);
         if (relative)
             relativePath = *relative;
         m_savedAnchorPath = anchor;
@@ -199,10 +198,9 @@ void SavedFileDescription::refresh(const QString &anchor)
 Result<void> SavedFileDescription::toExistingDict(TypedDictionary &dict, const QString &anchor)
 {
     refresh(anchor);
-    for (const auto &[key, value] : {std::pair{u"platform"_s, platform},
-                                     std::pair{u"saveinfo"_s, encodedAlias},
-                                     std::pair{u"path"_s, nativePath},
-                                     std::pair{u"relativePath"_s, relativePath}}) {
+    for (const auto &[key, value] :
+         {std::pair{u"platform"_s, platform}, std::pair{u"saveinfo"_s, encodedAlias},
+          std::pair{u"path"_s, nativePath}, std::pair{u"relativePath"_s, relativePath}}) {
         const Result<void> stored = dict.setString(key, value);
         if (!stored)
             return stored;
@@ -213,8 +211,7 @@ Result<void> SavedFileDescription::toExistingDict(TypedDictionary &dict, const Q
 QString SavedFileDescription::toString(const QString &anchor)
 {
     refresh(anchor);
-    QString text = toBase64Text(platform) + u'\t' + toBase64Text(nativePath) + u'\t'
-                   + encodedAlias;
+    QString text = toBase64Text(platform) + u'\t' + toBase64Text(nativePath) + u'\t' + encodedAlias;
     if (!relativePath.isEmpty())
         text += u'\t' + toBase64Text(relativePath);
     return text;

@@ -62,13 +62,12 @@ TranscriptDocument::TranscriptDocument(DocumentServices &services, QObject *pare
     , m_services(services)
     , m_backend(std::make_unique<FileBackendVersion2>())
     , m_formats(services.createDataFormat)
-{
-}
+{}
 
 TranscriptDocument::~TranscriptDocument() = default;
 
-Result<std::unique_ptr<TranscriptDocument>> TranscriptDocument::openFile(
-    const QString &file, DocumentServices &services)
+Result<std::unique_ptr<TranscriptDocument>> TranscriptDocument::openFile(const QString &file,
+                                                                         DocumentServices &services)
 {
     const QString suffix = QFileInfo(file).suffix();
     std::unique_ptr<FileBackend> backend;
@@ -81,8 +80,9 @@ Result<std::unique_ptr<TranscriptDocument>> TranscriptDocument::openFile(
     return openWithBackend(file, std::move(backend), services);
 }
 
-Result<std::unique_ptr<TranscriptDocument>> TranscriptDocument::openWithBackend(
-    const QString &file, std::unique_ptr<FileBackend> backend, DocumentServices &services)
+Result<std::unique_ptr<TranscriptDocument>>
+TranscriptDocument::openWithBackend(const QString &file, std::unique_ptr<FileBackend> backend,
+                                    DocumentServices &services)
 {
     const QString path = QFileInfo(file).absoluteFilePath();
     auto document = std::make_unique<TranscriptDocument>(services);
@@ -354,8 +354,8 @@ qint64 TranscriptDocument::saveAs()
     QString suggested = title();
     if (!suggested.endsWith(DocumentExtension, Qt::CaseInsensitive))
         suggested += DocumentExtension;
-    const std::optional<QString> chosen =
-        m_services.dialogs ? m_services.dialogs->saveDocumentAs(file(), suggested) : std::nullopt;
+    const std::optional<QString> chosen
+        = m_services.dialogs ? m_services.dialogs->saveDocumentAs(file(), suggested) : std::nullopt;
     if (!chosen || chosen->isEmpty())
         return Cancelled;
     QString target = *chosen;

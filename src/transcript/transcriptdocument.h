@@ -46,8 +46,9 @@ public:
                                                                 DocumentServices &services);
 
     /// As openFile, through the given back end whatever the extension (older backups).
-    static Result<std::unique_ptr<TranscriptDocument>> openWithBackend(
-        const QString &file, std::unique_ptr<FileBackend> backend, DocumentServices &services);
+    static Result<std::unique_ptr<TranscriptDocument>>
+    openWithBackend(const QString &file, std::unique_ptr<FileBackend> backend,
+                    DocumentServices &services);
 
     DocumentServices &services() const { return m_services; }
 

@@ -18,7 +18,9 @@ namespace {
 class SaveTo : public Qix::DocumentDialogs
 {
 public:
-    explicit SaveTo(QString file) : m_file(std::move(file)) {}
+    explicit SaveTo(QString file)
+        : m_file(std::move(file))
+    {}
     std::optional<QString> saveDocumentAs(const QString &, const QString &) override
     {
         return m_file;

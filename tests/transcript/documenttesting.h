@@ -43,8 +43,12 @@ struct DocumentTestServices
     Qix::DefaultDocumentPreferences preferences;
     ScriptedDocumentDialogs dialogs;
     QStringList recentFiles;
-    Qix::DocumentServices services{preferences, &dialogs, nullptr, nullptr,
-                                   [this](const QString &file) { recentFiles.append(file); }, {}};
+    Qix::DocumentServices services{preferences,
+                                   &dialogs,
+                                   nullptr,
+                                   nullptr,
+                                   [this](const QString &file) { recentFiles.append(file); },
+                                   {}};
 };
 
 inline QByteArray readAll(const QString &path)
@@ -68,8 +72,9 @@ public:
     template<typename Sender, typename... Args>
     SignalRecorder(Sender *sender, void (Sender::*signal)(Args...))
     {
-        QObject::connect(sender, signal, &m_context,
-                         [this](Args... args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); });
+        QObject::connect(sender, signal, &m_context, [this](Args... args) {
+            m_calls.append(QVariantList{QVariant::fromValue(args)...});
+        });
     }
 
     qsizetype count() const { return m_calls.size(); }

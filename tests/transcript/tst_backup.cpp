@@ -189,8 +189,8 @@ TEST(BackupsKill, survive_sigkill_at_random_moments)
         for (const QString &backup : leftOvers.getBackupFiles()) {
             auto recovered = leftOvers.recover(backup, env.services);
             ASSERT_TRUE(recovered) << "run " << run << ": " << backup.toStdString();
-            backupEdits = std::max(backupEdits,
-                                   lastEdit(recovered.value()->transcript().toString()));
+            backupEdits
+                = std::max(backupEdits, lastEdit(recovered.value()->transcript().toString()));
         }
         EXPECT_GE(std::max(savedEdits, backupEdits), lastBackup) << "run " << run;
     }

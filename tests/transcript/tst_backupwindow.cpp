@@ -33,9 +33,10 @@ protected:
 
     std::unique_ptr<BackupWindow> makeWindow()
     {
-        return std::make_unique<BackupWindow>(
-            backups, env.services, runner,
-            [this](std::unique_ptr<TranscriptDocument> doc) { recovered.push_back(std::move(doc)); });
+        return std::make_unique<BackupWindow>(backups, env.services, runner,
+                                              [this](std::unique_ptr<TranscriptDocument> doc) {
+                                                  recovered.push_back(std::move(doc));
+                                              });
     }
 
     QTemporaryDir dir;
@@ -57,7 +58,8 @@ TEST_F(BackupWindowTest, stays_hidden_without_backups)
 
 TEST_F(BackupWindowTest, lists_and_recovers_into_a_new_document)
 {
-    leaveBackup(u"100.qixntr"_s, "app=QixNoterra\nversion=1.1\nbackup.name=Talk.qixntr\ntext=one\n");
+    leaveBackup(u"100.qixntr"_s,
+                "app=QixNoterra\nversion=1.1\nbackup.name=Talk.qixntr\ntext=one\n");
     leaveBackup(u"200.qixntr"_s, "app=QixNoterra\nversion=1.1\ntext=two\n");
     auto window = makeWindow();
     ASSERT_TRUE(window->showIfBackupsPresent());

@@ -23,7 +23,10 @@ namespace {
 class Document : public testing::Test
 {
 protected:
-    QString path(const QString &name) const { return QFileInfo(dir.filePath(name)).absoluteFilePath(); }
+    QString path(const QString &name) const
+    {
+        return QFileInfo(dir.filePath(name)).absoluteFilePath();
+    }
 
     std::unique_ptr<TranscriptDocument> reopen(const QString &file)
     {
@@ -201,11 +204,13 @@ TEST_F(Document, offline_and_web_media_survive_the_file)
     {
         MediaReference reference;
     };
-    MediaReference stopwatch = MediaReference::newOfflineReference(u"stopwatch"_s, {}, env.preferences);
+    MediaReference stopwatch
+        = MediaReference::newOfflineReference(u"stopwatch"_s, {}, env.preferences);
     stopwatch.title = u"Deposition"_s;
     stopwatch.start = 600;
     stopwatch.setFinish(4200);
-    MediaReference web = MediaReference::newURLReference(u"https://e.org/a.mp4?x=1"_s, {}, env.preferences);
+    MediaReference web
+        = MediaReference::newURLReference(u"https://e.org/a.mp4?x=1"_s, {}, env.preferences);
     web.start = 30;
     web.useEmbeddedTimecode = false;
     for (const MediaReference &reference : {stopwatch, web}) {
@@ -316,7 +321,8 @@ struct DamagedCase
 };
 
 class DamagedDocument : public testing::TestWithParam<DamagedCase>
-{};
+{
+};
 
 TEST_P(DamagedDocument, opens_nothing_and_leaves_the_file_alone)
 {
@@ -363,7 +369,9 @@ TEST_F(Document, data_formats_and_export_file_stay_in_memory)
 {
     struct Format : DocumentDataFormat
     {
-        explicit Format(QString id) : m_id(std::move(id)) {}
+        explicit Format(QString id)
+            : m_id(std::move(id))
+        {}
         QString id() const override { return m_id; }
         std::unique_ptr<DocumentDataFormat> clone() const override
         {

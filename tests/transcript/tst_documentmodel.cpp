@@ -105,7 +105,8 @@ struct UpgradeCase
 };
 
 class DocumentUpgrade : public testing::TestWithParam<UpgradeCase>
-{};
+{
+};
 
 TEST_P(DocumentUpgrade, brings_older_files_up_to_date_in_memory)
 {
@@ -161,12 +162,13 @@ TEST_F(DocumentModel, upgraded_file_data_finds_the_media)
 {
     const QString media = QFileInfo(dir.filePath(u"a.wav"_s)).absoluteFilePath();
     writeAll(media, "x");
-    const QString path = write(u"old.qixntr"_s, "version=1.0\ntype=MP3 File\nmedia_os=win\nmediapath="
-                                                   + media.toUtf8() + "\n");
+    const QString path
+        = write(u"old.qixntr"_s,
+                "version=1.0\ntype=MP3 File\nmedia_os=win\nmediapath=" + media.toUtf8() + "\n");
     QZDocument doc(prefs);
     ASSERT_TRUE(doc.open(path, true));
-    const SavedFileDescription description =
-        SavedFileDescription::fromString(doc.getElement(u"file.data"_s));
+    const SavedFileDescription description
+        = SavedFileDescription::fromString(doc.getElement(u"file.data"_s));
     EXPECT_EQ(description.platform, u"win"_s);
     EXPECT_EQ(description.nativePath, media);
     EXPECT_EQ(doc.getMediaFile().value_or(QString()), media);
@@ -183,8 +185,7 @@ TEST_F(DocumentModel, foreign_and_unreadable_files_are_refused)
               QStringList{u"Error Opening File: This does not appear to be an QixNoterra file."_s});
     EXPECT_EQ(doc.file(), QFileInfo(foreign).absoluteFilePath());
 
-    EXPECT_EQ(doc.open(dir.filePath(u"missing.qixntr"_s), false).error().code,
-              ErrorCode::NotFound);
+    EXPECT_EQ(doc.open(dir.filePath(u"missing.qixntr"_s), false).error().code, ErrorCode::NotFound);
     EXPECT_EQ(dialogs.messages.size(), 1);
     EXPECT_FALSE(doc.open(foreign, true));
     EXPECT_EQ(dialogs.messages.size(), 1);
@@ -244,7 +245,8 @@ struct LineCase
 };
 
 class DocumentLines : public testing::TestWithParam<LineCase>
-{};
+{
+};
 
 TEST_P(DocumentLines, every_escape_survives_the_file_on_one_line)
 {
@@ -273,8 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"backslash_n_letters", u"\\n is not a line feed"_s},
                     LineCase{"escape_lookalikes", u"\\e\\r\\/\\\\=="_s},
                     LineCase{"trailing_backslash", u"end\\"_s},
-                    LineCase{"bom_inside", u"x\uFEFFy"_s},
-                    LineCase{"blanks", u"  spaced  "_s}),
+                    LineCase{"bom_inside", u"x\uFEFFy"_s}, LineCase{"blanks", u"  spaced  "_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DocumentModel, numbers_are_written_locale_free)

@@ -2,8 +2,8 @@
 
 #include "documenttesting.h"
 
-#include "storage/typeddictionary.h"
 #include "base/util/memoryfilesystem.h"
+#include "storage/typeddictionary.h"
 #include "timecode/videoaspectratio.h"
 
 #include <QDir>
@@ -61,7 +61,8 @@ struct KindCase
 };
 
 class MediaReferenceKinds : public testing::TestWithParam<KindCase>
-{};
+{
+};
 
 TEST_P(MediaReferenceKinds, unknown_kinds_read_as_undefined)
 {
@@ -82,7 +83,8 @@ TEST_P(MediaReferenceKinds, unknown_kinds_read_as_undefined)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MediaReferenceKinds,
-    testing::Values(KindCase{"recording", u"recording"_s, u"undefined"_s, u"Select Media Source..."_s},
+    testing::Values(KindCase{"recording", u"recording"_s, u"undefined"_s,
+                             u"Select Media Source..."_s},
                     KindCase{"empty", u""_s, u"undefined"_s, u"Select Media Source..."_s},
                     KindCase{"url_upper", u"URL"_s, u"URL"_s, u"/a.mp4"_s},
                     KindCase{"offline", u"offline"_s, u"offline"_s, u"Interview"_s}),
@@ -138,8 +140,7 @@ TEST(MediaReferenceDict, ratio_snaps_to_the_fixed_list)
     dict.setDouble(u"ratio"_s, 1.34);
     EXPECT_EQ(MediaReference::fromDict(&dict, {}, prefs()).aspectRatio->name, u"4:3"_s);
     dict.setDouble(u"ratio"_s, 1.5);
-    EXPECT_EQ(MediaReference::fromDict(&dict, {}, prefs()).aspectRatio->name,
-              u"Use Media Ratio"_s);
+    EXPECT_EQ(MediaReference::fromDict(&dict, {}, prefs()).aspectRatio->name, u"Use Media Ratio"_s);
 }
 
 TEST(MediaReferenceFile, is_found_after_document_and_media_moved_together)
@@ -217,7 +218,8 @@ struct NameCase
 };
 
 class MediaReferenceNames : public testing::TestWithParam<NameCase>
-{};
+{
+};
 
 TEST_P(MediaReferenceNames, names_the_media)
 {
@@ -315,7 +317,8 @@ TEST(SavedFileDescriptionTree, finds_a_moved_file_on_a_windows_tree)
     moved.relativePath = u"audio\\day1.wav"_s;
     EXPECT_FALSE(moved.getFileViaAlias().has_value());
     EXPECT_FALSE(moved.getFileViaNativePath().has_value());
-    EXPECT_EQ(moved.getFile(anchor).value_or(QString()), u"D:\\Projects\\Case 7\\audio\\day1.wav"_s);
+    EXPECT_EQ(moved.getFile(anchor).value_or(QString()),
+              u"D:\\Projects\\Case 7\\audio\\day1.wav"_s);
     EXPECT_EQ(moved.getDisplayName(), u"day1.wav"_s);
 
     // Written again, it describes where the file is now.

@@ -10,7 +10,9 @@ class DialogUtilities;
 class UtilityDocumentDialogs : public DocumentDialogs
 {
 public:
-    explicit UtilityDocumentDialogs(DialogUtilities &dialogs) : m_dialogs(dialogs) {}
+    explicit UtilityDocumentDialogs(DialogUtilities &dialogs)
+        : m_dialogs(dialogs)
+    {}
 
     std::optional<QString> saveDocumentAs(const QString &currentFile,
                                           const QString &suggestedName) override;
