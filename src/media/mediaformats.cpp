@@ -33,12 +33,16 @@ LookupState &state()
 
 Result<QByteArray> readDefaultFile()
 {
-    const QString path
-        = QDir(QCoreApplication::applicationDirPath()).filePath(u"resources/media_lookups.json"_s);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return Error{ErrorCode::NotFound, u"Cannot read \"%1\": %2"_s.arg(path, f.errorString())};
-    return f.readAll();
+    // The program embeds the table; a copy in the resources folder serves other builds.
+    const QString paths[] = {
+        u":/qix/media_lookups.json"_s,
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"resources/media_lookups.json"_s)};
+    for (const QString &path : paths) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll();
+    }
+    return Error{ErrorCode::NotFound, u"Cannot read \"%1\""_s.arg(paths[1])};
 }
 
 QString lookup(const QString &member, const QString &key)

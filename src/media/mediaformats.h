@@ -13,8 +13,8 @@ namespace Qix {
 /// Display names of media formats (from "media_lookups.json") and byte and bit-rate sizes.
 namespace MediaFormats {
 
-/// Reads the lookup file's text; by default "media_lookups.json" in the program's
-/// "resources" folder. Set before the first lookup (tests set their own).
+/// Reads the lookup file's text; by default the embedded ":/qix/media_lookups.json", else
+/// "media_lookups.json" in the program's "resources" folder. Set before the first lookup.
 void setLookupsLoader(std::function<Result<QByteArray>()> loader);
 /// Forgets the held table so the next lookup loads again.
 void resetLookups();

@@ -182,4 +182,6 @@ TEST(MediaFormatsLookups, names_and_fallbacks)
     MediaFormats::setLookupsLoader([]() -> Result<QByteArray> { return QByteArray("[1, 2]"); });
     EXPECT_EQ(MediaFormats::getFourCCName(u"avc1"_s), u"avc1"_s);
     MediaFormats::setLookupsLoader({});
+    // The test program has no embedded table and no resources folder.
+    EXPECT_EQ(MediaFormats::getFourCCName(u"avc1"_s), u"avc1"_s);
 }
