@@ -24,8 +24,7 @@ static const QString PlatformLineBreak = u"\n"_s;
 QZPreferences::QZPreferences(ZYL_Broadcaster *broadcaster, QObject *parent)
     : QObject(parent)
     , m_broadcaster(broadcaster)
-{
-}
+{}
 
 QZPreferences::~QZPreferences() = default;
 
@@ -92,8 +91,14 @@ void QZPreferences::setBooleanPreference(const QString &key, bool value)
     set(key, qint64(value ? 1 : 0));
 }
 
-bool QZPreferences::getAutoSave() const { return getBooleanPreference(u"autoSave"_s, true); }
-void QZPreferences::setAutoSave(bool value) { setBooleanPreference(u"autoSave"_s, value); }
+bool QZPreferences::getAutoSave() const
+{
+    return getBooleanPreference(u"autoSave"_s, true);
+}
+void QZPreferences::setAutoSave(bool value)
+{
+    setBooleanPreference(u"autoSave"_s, value);
+}
 
 qint64 QZPreferences::getAutoSaveInterval() const
 {
@@ -105,8 +110,14 @@ void QZPreferences::setAutoSaveInterval(qint64 minutes)
     set(u"autoSaveInterval"_s, std::max<qint64>(minutes, 1));
 }
 
-bool QZPreferences::getAutoUpdate() const { return getBooleanPreference(u"autoUpdate"_s, true); }
-void QZPreferences::setAutoUpdate(bool value) { setBooleanPreference(u"autoUpdate"_s, value); }
+bool QZPreferences::getAutoUpdate() const
+{
+    return getBooleanPreference(u"autoUpdate"_s, true);
+}
+void QZPreferences::setAutoUpdate(bool value)
+{
+    setBooleanPreference(u"autoUpdate"_s, value);
+}
 
 bool QZPreferences::getColorizeTimeCodes() const
 {
@@ -133,7 +144,10 @@ qint64 QZPreferences::getDefaultTimeCodeFPS() const
     return integerPreference(u"defaultFPS"_s, 30);
 }
 
-void QZPreferences::setDefaultTimeCodeFPS(qint64 rate) { set(u"defaultFPS"_s, rate); }
+void QZPreferences::setDefaultTimeCodeFPS(qint64 rate)
+{
+    set(u"defaultFPS"_s, rate);
+}
 
 qint64 QZPreferences::getDefaultWindowHeight() const
 {
@@ -150,10 +164,19 @@ qint64 QZPreferences::getDefaultWindowWidth() const
     return integerPreference(u"defaultWindowWidth"_s, 1024);
 }
 
-void QZPreferences::setDefaultWindowWidth(qint64 width) { set(u"defaultWindowWidth"_s, width); }
+void QZPreferences::setDefaultWindowWidth(qint64 width)
+{
+    set(u"defaultWindowWidth"_s, width);
+}
 
-bool QZPreferences::getFirstRun() const { return getBooleanPreference(u"firstRun"_s, true); }
-void QZPreferences::setFirstRun(bool value) { setBooleanPreference(u"firstRun"_s, value); }
+bool QZPreferences::getFirstRun() const
+{
+    return getBooleanPreference(u"firstRun"_s, true);
+}
+void QZPreferences::setFirstRun(bool value)
+{
+    setBooleanPreference(u"firstRun"_s, value);
+}
 
 bool QZPreferences::getIncludeSourceName() const
 {
@@ -170,7 +193,10 @@ QString QZPreferences::getInputMapping() const
     return textPreference(u"inputMapping"_s, QString());
 }
 
-void QZPreferences::setInputMapping(const QString &mapping) { set(u"inputMapping"_s, mapping); }
+void QZPreferences::setInputMapping(const QString &mapping)
+{
+    set(u"inputMapping"_s, mapping);
+}
 
 bool QZPreferences::getLogDebugMessages() const
 {
@@ -193,11 +219,23 @@ void QZPreferences::setNewDocumentPrompt(bool value)
     setBooleanPreference(u"promptUndefined"_s, value);
 }
 
-bool QZPreferences::getOmitFrames() const { return getBooleanPreference(u"omitFrames"_s, false); }
-void QZPreferences::setOmitFrames(bool value) { setBooleanPreference(u"omitFrames"_s, value); }
+bool QZPreferences::getOmitFrames() const
+{
+    return getBooleanPreference(u"omitFrames"_s, false);
+}
+void QZPreferences::setOmitFrames(bool value)
+{
+    setBooleanPreference(u"omitFrames"_s, value);
+}
 
-bool QZPreferences::getPitchLock() const { return getBooleanPreference(u"pitchLock"_s, true); }
-void QZPreferences::setPitchLock(bool value) { setBooleanPreference(u"pitchLock"_s, value); }
+bool QZPreferences::getPitchLock() const
+{
+    return getBooleanPreference(u"pitchLock"_s, true);
+}
+void QZPreferences::setPitchLock(bool value)
+{
+    setBooleanPreference(u"pitchLock"_s, value);
+}
 
 QString QZPreferences::getPreferredMediaPlayer() const
 {
@@ -214,13 +252,21 @@ QString QZPreferences::getPrintFont() const
     return textPreference(u"printFont"_s, u"Geneva"_s);
 }
 
-void QZPreferences::setPrintFont(const QString &font) { set(u"printFont"_s, font); }
+void QZPreferences::setPrintFont(const QString &font)
+{
+    set(u"printFont"_s, font);
+}
 
-qint64 QZPreferences::getPrintFontSize() const { return integerPreference(u"printSize"_s, 12); }
-void QZPreferences::setPrintFontSize(qint64 size) { set(u"printSize"_s, size); }
+qint64 QZPreferences::getPrintFontSize() const
+{
+    return integerPreference(u"printSize"_s, 12);
+}
+void QZPreferences::setPrintFontSize(qint64 size)
+{
+    set(u"printSize"_s, size);
+}
 
-void QZPreferences::getPrintMargins(double &top, double &left, double &bottom,
-                                    double &right) const
+void QZPreferences::getPrintMargins(double &top, double &left, double &bottom, double &right) const
 {
     top = doublePreference(u"printTop"_s, 1);
     left = doublePreference(u"printLeft"_s, 1);
@@ -236,11 +282,23 @@ void QZPreferences::setPrintMargins(double top, double left, double bottom, doub
     set(u"printRight"_s, right);
 }
 
-qint64 QZPreferences::getPrintUnits() const { return integerPreference(u"printUnits"_s, 1); }
-void QZPreferences::setPrintUnits(qint64 unit) { set(u"printUnits"_s, unit); }
+qint64 QZPreferences::getPrintUnits() const
+{
+    return integerPreference(u"printUnits"_s, 1);
+}
+void QZPreferences::setPrintUnits(qint64 unit)
+{
+    set(u"printUnits"_s, unit);
+}
 
-double QZPreferences::getRewindStep() const { return doublePreference(u"rewindStep"_s, 2); }
-void QZPreferences::setRewindStep(double seconds) { set(u"rewindStep"_s, seconds); }
+double QZPreferences::getRewindStep() const
+{
+    return doublePreference(u"rewindStep"_s, 2);
+}
+void QZPreferences::setRewindStep(double seconds)
+{
+    set(u"rewindStep"_s, seconds);
+}
 
 bool QZPreferences::getStartupShortcuts() const
 {
@@ -262,14 +320,32 @@ void QZPreferences::setStartupSnippets(bool value)
     setBooleanPreference(u"startupSnippets"_s, value);
 }
 
-bool QZPreferences::getStartupTips() const { return getBooleanPreference(u"startupTips"_s, true); }
-void QZPreferences::setStartupTips(bool value) { setBooleanPreference(u"startupTips"_s, value); }
+bool QZPreferences::getStartupTips() const
+{
+    return getBooleanPreference(u"startupTips"_s, true);
+}
+void QZPreferences::setStartupTips(bool value)
+{
+    setBooleanPreference(u"startupTips"_s, value);
+}
 
-QString QZPreferences::getTextFont() const { return textPreference(u"textFont"_s, u"Tahoma"_s); }
-void QZPreferences::setTextFont(const QString &font) { set(u"textFont"_s, font); }
+QString QZPreferences::getTextFont() const
+{
+    return textPreference(u"textFont"_s, u"Tahoma"_s);
+}
+void QZPreferences::setTextFont(const QString &font)
+{
+    set(u"textFont"_s, font);
+}
 
-qint64 QZPreferences::getTextFontSize() const { return integerPreference(u"textSize"_s, 12); }
-void QZPreferences::setTextFontSize(qint64 size) { set(u"textSize"_s, size); }
+qint64 QZPreferences::getTextFontSize() const
+{
+    return integerPreference(u"textSize"_s, 12);
+}
+void QZPreferences::setTextFontSize(qint64 size)
+{
+    set(u"textSize"_s, size);
+}
 
 quint32 QZPreferences::getTimeCodeColor() const
 {
@@ -288,8 +364,14 @@ void QZPreferences::setTimeCodeColor(quint32 argb)
     set(u"timeCodeColor"_s, QVariant::fromValue(SettingsColor{argb & 0xffffff}));
 }
 
-QString QZPreferences::getTimeFormat() const { return textPreference(u"timeFormat"_s, u"[x]"_s); }
-void QZPreferences::setTimeFormat(const QString &format) { set(u"timeFormat"_s, format); }
+QString QZPreferences::getTimeFormat() const
+{
+    return textPreference(u"timeFormat"_s, u"[x]"_s);
+}
+void QZPreferences::setTimeFormat(const QString &format)
+{
+    set(u"timeFormat"_s, format);
+}
 
 bool QZPreferences::getUnbracketedTimeCodes() const
 {
@@ -302,7 +384,10 @@ void QZPreferences::setUnbracketedTimeCodes(bool value)
     set(u"allowUnbracketedTimeCodes"_s, value);
 }
 
-qint64 QZPreferences::getUpdateRate() const { return integerPreference(u"updateRate"_s, 50); }
+qint64 QZPreferences::getUpdateRate() const
+{
+    return integerPreference(u"updateRate"_s, 50);
+}
 
 void QZPreferences::setUpdateRate(qint64 rate)
 {
@@ -316,8 +401,8 @@ QString QZPreferences::getWindowPosition(const QString &key) const
 
 void QZPreferences::setWindowPosition(const QString &key, const QRect &frame)
 {
-    set(key, u"%1,%2,%3,%4"_s.arg(frame.left()).arg(frame.top()).arg(frame.width()).arg(
-                 frame.height()));
+    set(key,
+        u"%1,%2,%3,%4"_s.arg(frame.left()).arg(frame.top()).arg(frame.width()).arg(frame.height()));
 }
 
 bool QZPreferences::needVersionCheck()

@@ -82,8 +82,7 @@ static QString formatNumber(double value, const QString &pattern)
 Settings::Settings()
     : m_doubleFormat(u"-#.#####"_s)
     , m_integerFormat(u"-#"_s)
-{
-}
+{}
 
 Settings::~Settings() = default;
 

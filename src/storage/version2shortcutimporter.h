@@ -15,7 +15,8 @@ public:
     /// older format formatVersion (1 or 2); inputMapping holds the older device bindings, one
     /// element per line. The set is written to file; a write error is the importer's to log.
     virtual void importShortcuts(const QString &shortcutText, int formatVersion,
-                                 const QString &inputMapping, const QString &file) = 0;
+                                 const QString &inputMapping, const QString &file)
+        = 0;
 };
 
 } // namespace Qix
