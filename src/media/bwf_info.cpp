@@ -20,11 +20,11 @@ static QString asciiTrimmed(const QByteArray &bytes)
     return QString::fromLatin1(bytes.left(end));
 }
 
-// Value of the leading digits of a piece; 0 when it starts with none.
-static int leadingNumber(QStringView piece)
+// Value of the leading digits of a field; 0 when it starts with none.
+static int leadingNumber(QStringView field)
 {
     int value = 0;
-    for (const QChar c : piece) {
+    for (const QChar c : field) {
         if (c < u'0' || c > u'9')
             break;
         value = value * 10 + (c.unicode() - u'0');
@@ -34,12 +34,12 @@ static int leadingNumber(QStringView piece)
 
 void BWF_Info::setOriginationDate(const QString &text)
 {
-    auto piece
+    auto field
         = [&text](int from, int to) { return QStringView(text).mid(from - 1, to - from + 1); };
-    const QDate date(leadingNumber(piece(1, 4)), leadingNumber(piece(6, 7)),
-                     leadingNumber(piece(9, 10)));
-    const QTime time(leadingNumber(piece(11, 12)), leadingNumber(piece(14, 15)),
-                     leadingNumber(piece(17, 18)));
+    const QDate date(leadingNumber(field(1, 4)), leadingNumber(field(6, 7)),
+                     leadingNumber(field(9, 10)));
+    const QTime time(leadingNumber(field(11, 12)), leadingNumber(field(14, 15)),
+                     leadingNumber(field(17, 18)));
     if (!date.isValid() || !time.isValid()) {
         OriginationDate.reset();
         return;

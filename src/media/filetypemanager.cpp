@@ -67,8 +67,8 @@ QString FileTypeManager::getDragTypes() const
 qint64 FileTypeManager::getFlavorFromExtension(const QString &extension) const
 {
     for (qsizetype i = 0; i < mFileExtensions.size(); ++i) {
-        for (const QString &piece : mFileExtensions.at(i).split(u';')) {
-            if (compareExtensions(extension, piece))
+        for (const QString &ext : mFileExtensions.at(i).split(u';')) {
+            if (compareExtensions(extension, ext))
                 return mFileFlavors.at(i);
         }
     }

@@ -30,8 +30,8 @@ QStringList FileTypeRegistry::extensions(const QString &name) const
     const auto type = find(name);
     if (!type)
         return result;
-    for (const QString &piece : type->Extensions.split(u';', Qt::SkipEmptyParts)) {
-        QString ext = piece.trimmed();
+    for (const QString &entry : type->Extensions.split(u';', Qt::SkipEmptyParts)) {
+        QString ext = entry.trimmed();
         if (ext.startsWith(u'.'))
             ext.remove(0, 1);
         if (!ext.isEmpty() && !result.contains(ext, Qt::CaseInsensitive))
