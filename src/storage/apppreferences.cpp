@@ -92,6 +92,7 @@ PreferencesEnvironment &AppPreferences::environment() const
 void AppPreferences::load()
 {
     m_firstRun = true;
+    m_rejectedFilePending = false;
     if (m_file.isEmpty() || !QFileInfo(m_file).isFile())
         return;
     const Result<void> loaded = loadJSONFile(m_file);

@@ -272,6 +272,28 @@ TEST_F(Preferences, saving_without_a_settings_folder_is_logged_and_reported)
     EXPECT_FALSE(QFile::exists(prefs.file()));
 }
 
+TEST_F(Preferences, a_folder_in_place_of_the_file_is_reported_not_thrown)
+{
+    QDir().mkpath(file());
+    prefs.load();
+    EXPECT_TRUE(prefs.firstRun());
+    LogCapture log;
+    const Result<void> saved = prefs.save();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(log.countContaining(u"ERROR [typedict] Unable to write JSON"_s), 1);
+    EXPECT_TRUE(QFileInfo(file()).isDir());
+}
+
+TEST_F(Preferences, a_file_mended_before_the_save_is_not_kept_as_rejected)
+{
+    writeFile(file(), R"({"__type__": "settings", "__schema__": 31})");
+    prefs.load();
+    writeFile(file(), R"({"__type__": "settings", "__schema__": 30})");
+    prefs.load();
+    ASSERT_TRUE(prefs.save());
+    EXPECT_FALSE(QFile::exists(file() + u".rejected"_s));
+}
+
 TEST_F(Preferences, a_settings_folder_that_cannot_be_written_is_reported)
 {
     const QString folder = QDir(m_dir.path()).filePath(u"locked"_s);
