@@ -24,6 +24,7 @@ qix_core_library(document
 qix_gui_library(document
     SOURCES
         gui/backupwindow.cpp gui/backupwindow.h
+        gui/transcripttextarea.cpp gui/transcripttextarea.h
         gui/utilitydocumentdialogs.cpp gui/utilitydocumentdialogs.h
     DEPENDS qixcore_document qixgui_base
 )

@@ -1,4 +1,5 @@
 #include "transcript/gui/backupwindow.h"
+#include "transcript/gui/transcripttextarea.h"
 
 #include "documenttesting.h"
 
@@ -7,7 +8,9 @@
 #include "transcript/transcriptdocument.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -130,4 +133,18 @@ TEST_F(BackupWindowTest, closing_hides_while_running_and_closes_when_quitting)
     quitting = true;
     EXPECT_TRUE(window->close());
     EXPECT_EQ(lastWindowChecks, 1);
+}
+
+TEST(TranscriptTextAreaTest, copies_the_whole_text_both_ways)
+{
+    QPlainTextEdit plain;
+    plain.setPlainText(u"[00:00:01.00] one\ntwo = three\\n"_s);
+    const TranscriptContent content = TranscriptTextArea::fromTextArea(plain);
+    ASSERT_EQ(content.runs().size(), 1);
+    EXPECT_EQ(content.toString(), plain.toPlainText());
+
+    QTextEdit rich;
+    TranscriptTextArea::toTextArea(content, rich);
+    EXPECT_EQ(rich.toPlainText(), plain.toPlainText());
+    EXPECT_EQ(TranscriptTextArea::fromTextArea(rich), content);
 }

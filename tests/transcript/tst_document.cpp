@@ -443,3 +443,30 @@ TEST_F(Document, announces_changes_on_the_broadcaster_in_order)
     for (QObject *sender : heard.senders)
         EXPECT_EQ(sender, &doc);
 }
+
+TEST_F(Document, media_is_found_after_document_and_media_moved_together)
+{
+    const QString mediaFile = path(u"old/case/audio/day 1.wav"_s);
+    QDir().mkpath(QFileInfo(mediaFile).absolutePath());
+    writeAll(mediaFile, "RIFF");
+    TranscriptDocument doc(env.services);
+    doc.setMedia(MediaReference::newFileReference(mediaFile, {}, env.preferences));
+    env.dialogs.saveAnswer = path(u"old/case/notes.qixntr"_s);
+    ASSERT_EQ(doc.save(), TranscriptDocument::Written);
+    const QByteArray saved = readAll(doc.file());
+
+    ASSERT_TRUE(QDir(dir.path()).rename(u"old"_s, u"new"_s));
+    std::unique_ptr<TranscriptDocument> moved = reopen(path(u"new/case/notes.qixntr"_s));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->media().getFile().value_or(QString()), path(u"new/case/audio/day 1.wav"_s));
+    EXPECT_EQ(moved->media().getName(), u"day 1.wav"_s);
+    EXPECT_FALSE(moved->isDirty());
+
+    // Saving again records where the media is now; the older form still reads.
+    moved->setTimecodeFPS(24);
+    ASSERT_EQ(moved->save(), TranscriptDocument::Written);
+    EXPECT_NE(readAll(moved->file()), saved);
+    QZDocument elements(env.preferences);
+    ASSERT_TRUE(elements.open(moved->file(), true));
+    EXPECT_EQ(elements.getMediaFile().value_or(QString()), path(u"new/case/audio/day 1.wav"_s));
+}
