@@ -22,6 +22,7 @@ public:
         : m_factory(std::move(factory))
     {}
     DataFormatStore(DataFormatStore &&) = default;
+    DataFormatStore &operator=(DataFormatStore &&) = default;
 
     /// The kept format (owned by the store), or nothing.
     DocumentDataFormat *get(const QString &id);

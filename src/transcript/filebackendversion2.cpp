@@ -147,8 +147,8 @@ void FileBackendVersion2::copyFromElements(const QZDocument &elements, Transcrip
     }
     media.aspectRatio
         = &VideoAspectRatio::fromDouble(elements.getElementDouble(u"state.aspectratio"_s));
-    document.setMedia(media);
-    // After the media: a new reference clears the warning.
+    // Stored as it stands: reading is no change of media to announce.
+    document.setDictArray(u"media"_s, {media.toDict()});
     document.setAlreadyWarnedFPSConflict(elements.getElementBoolean(u"warned.fpsconflict"_s));
 }
 

@@ -21,7 +21,7 @@ public:
     /// path is taken from file); with asBackup also "backup.name".
     static void copyToElements(TranscriptDocument &document, QZDocument &elements,
                                const QString &file, bool asBackup);
-    /// The document's settings from opened elements.
+    /// The document's settings from opened elements; call with change events off.
     static void copyFromElements(const QZDocument &elements, TranscriptDocument &document,
                                  const QString &file);
 };

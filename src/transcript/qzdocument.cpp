@@ -9,8 +9,10 @@
 #include "transcript/documentpreferences.h"
 #include "transcript/savedfiledescription.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -291,6 +293,43 @@ TimeCode QZDocument::getCachedEndTime() const
 qint64 QZDocument::getFrameRate() const
 {
     return getElementInteger(u"timecode.fps"_s);
+}
+
+bool QZDocument::isMediaEditableDEPRECATED() const
+{
+    static const QStringList fixed
+        = {u"AIFF File"_s, u"MP3 File"_s, u"MPEG File"_s, u"QuickTime File"_s, u"WAV File"_s};
+    return !fixed.contains(getElement(u"type"_s), Qt::CaseInsensitive);
+}
+
+QString QZDocument::getLocationDEPRECATED() const
+{
+    return getElement(u"location"_s);
+}
+
+void QZDocument::docMediaChanged(bool flag)
+{
+    emit mediaChanged(flag);
+}
+
+void QZDocument::setDataFormatFactory(DataFormatStore::Factory factory)
+{
+    m_formats = DataFormatStore(std::move(factory));
+}
+
+QString QZDocument::getExportFile() const
+{
+    if (!m_exportFile.isEmpty())
+        return m_exportFile;
+    const QString folder = m_file.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                               : QFileInfo(m_file).absolutePath();
+    return QDir(folder).absoluteFilePath(u"export.xml"_s);
+}
+
+QString QZDocument::getPath() const
+{
+    return m_file.isEmpty() ? getTitle() : m_file;
 }
 
 QString QZDocument::formatTimeCode(const TimeCode *code) const

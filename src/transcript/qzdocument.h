@@ -3,6 +3,7 @@
 #include "base/result.h"
 #include "storage/defaultdictionary.h"
 #include "timecode/timecode.h"
+#include "transcript/dataformatstore.h"
 
 #include <QObject>
 #include <QString>
@@ -66,8 +67,24 @@ public:
     TimeCode getCachedEndTime() const;
     qint64 getFrameRate() const;
 
+    /// False for the older QuickTime-era file kinds.
+    bool isMediaEditableDEPRECATED() const;
+    QString getLocationDEPRECATED() const;
+    /// Announces a media change with the caller's flag; nothing else.
+    void docMediaChanged(bool flag);
+
     QString formatTimeCode(const TimeCode *code) const;
     QString formatRawTimeCode(const TimeCode *code) const;
+
+    // --- export --------------------------------------------------------------------------
+    void setDataFormatFactory(DataFormatStore::Factory factory);
+    /// The format kept for the id, made once on first request; nothing for an unknown id.
+    DocumentDataFormat *getDataFormat(const QString &id) { return m_formats.get(id); }
+    void setDataFormat(const DocumentDataFormat &format) { m_formats.set(format); }
+    /// The stored export file, else "export.xml" beside the document file (on the desktop
+    /// for an untitled document).
+    QString getExportFile() const;
+    void setExportFile(const QString &file) { m_exportFile = file; }
 
     // --- identity ------------------------------------------------------------------------
     QString file() const { return m_file; }
@@ -76,6 +93,8 @@ public:
     /// The file name (with " [read-only]" when locked), or "untitled" / "untitled N".
     QString getTitle() const;
     void setUntitledIndex(qint64 index) { m_untitledIndex = index; }
+    /// The absolute path of the file, else the title.
+    QString getPath() const;
 
     // --- files ---------------------------------------------------------------------------
     /// Reads file (which becomes the document's file). NotFound / IoError when it cannot be
@@ -108,6 +127,7 @@ protected:
     void updateToVersion1dot1();
     QString convertFieldsToFileData() const;
     void deleteElement(const QString &key);
+    QString getType() const { return getElement(QStringLiteral("type")); }
     void docElementChanged(const QString &key, bool markDirty);
     Result<void> saveToFile(const QString &file);
 
@@ -118,6 +138,8 @@ private:
     const DocumentPreferences &m_preferences;
     DocumentDialogs *m_dialogs;
     DefaultDictionary m_elements;
+    DataFormatStore m_formats;
+    QString m_exportFile;
     QString m_file;
     qint64 m_untitledIndex = 0;
     bool m_dirty = false;

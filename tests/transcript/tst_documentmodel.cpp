@@ -296,3 +296,21 @@ TEST_F(DocumentModel, numbers_are_written_locale_free)
     EXPECT_EQ(back.getElementInteger(u"font.size"_s), -1);
     EXPECT_EQ(back.getElementInteger(u"print.top"_s), 123456);
 }
+
+TEST_F(DocumentModel, export_file_paths_and_older_kinds)
+{
+    QZDocument doc(prefs);
+    EXPECT_TRUE(doc.getExportFile().endsWith(u"/export.xml"_s));
+    EXPECT_EQ(doc.getPath(), u"untitled"_s);
+    const QString file = QFileInfo(dir.filePath(u"a.qixntr"_s)).absoluteFilePath();
+    doc.setFile(file);
+    EXPECT_EQ(doc.getPath(), file);
+    EXPECT_EQ(doc.getExportFile(), QFileInfo(dir.filePath(u"export.xml"_s)).absoluteFilePath());
+    doc.setExportFile(u"/x/y.xml"_s);
+    EXPECT_EQ(doc.getExportFile(), u"/x/y.xml"_s);
+
+    EXPECT_TRUE(doc.isMediaEditableDEPRECATED());
+    doc.setElement(u"type"_s, u"WAV File"_s);
+    EXPECT_FALSE(doc.isMediaEditableDEPRECATED());
+    EXPECT_EQ(doc.getDataFormat(u"text"_s), nullptr);
+}
