@@ -169,6 +169,8 @@ MediaReference TranscriptDocument::media() const
 
 void TranscriptDocument::setMedia(MediaReference reference)
 {
+    // The stored relative path is taken from this document's file.
+    reference.documentFile = file();
     const MediaReference current = media();
     const bool reload = MediaReference::needsReload(&current, &reference);
     if (reload)

@@ -442,6 +442,13 @@ TEST_F(Document, announces_changes_on_the_broadcaster_in_order)
                            u"transcript.dirty false"_s, u"transcript.change virtual.file"_s}));
     for (QObject *sender : heard.senders)
         EXPECT_EQ(sender, &doc);
+
+    // Opening is no edit: nothing is announced.
+    heard.lines.clear();
+    std::unique_ptr<TranscriptDocument> back = reopen(doc.file());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(heard.lines.isEmpty()) << heard.lines.join(u", "_s).toStdString();
+    EXPECT_FALSE(back->isDirty());
 }
 
 TEST_F(Document, media_is_found_after_document_and_media_moved_together)
