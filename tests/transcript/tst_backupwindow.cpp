@@ -124,6 +124,9 @@ TEST_F(BackupWindowTest, closing_hides_while_running_and_closes_when_quitting)
         ++lastWindowChecks;
         return false;
     });
+    auto *bar = new QWidget;
+    window->installMenuBar(bar);
+    EXPECT_EQ(bar->parentWidget(), window.get());
     window->showIfBackupsPresent();
     window->close();
     EXPECT_FALSE(window->isVisible());

@@ -69,6 +69,14 @@ BackupWindow::BackupWindow(DocumentBackups &backups, DocumentServices &services,
 
 BackupWindow::~BackupWindow() = default;
 
+void BackupWindow::installMenuBar(QWidget *menuBar)
+{
+    if (!menuBar)
+        return;
+    menuBar->setParent(this);
+    layout()->setMenuBar(menuBar);
+}
+
 bool BackupWindow::showIfBackupsPresent()
 {
     refresh();

@@ -46,6 +46,9 @@ public:
         m_lastWindow = std::move(lastWindow);
     }
 
+    /// Puts the window's own copy of the program's menu bar at its top (taking ownership).
+    void installMenuBar(QWidget *menuBar);
+
     QTreeWidget *backupList() const { return m_list; }
     /// Recovers the selected backup.
     void recoverSelected();
