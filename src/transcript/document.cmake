@@ -17,7 +17,7 @@ qix_core_library(document
         savedfiledescription.cpp savedfiledescription.h
         transcriptcontent.cpp transcriptcontent.h
         transcriptdocument.cpp transcriptdocument.h
-    DEPENDS qixcore_storage qixcore_timecode qixcore_util qixcore_base
+    DEPENDS qixcore_transcript qixcore_storage qixcore_timecode qixcore_util qixcore_base
 )
 
 # The backups window and the document's dialogs over the common dialogs.
