@@ -1,26 +1,151 @@
 #include "app/qixapplication.h"
 
+#include "app/app.h"
+#include "app/appversion.h"
+#include "app/builtinpictures.h"
 #include "app/quitsignals.h"
+#include "app/scheduler.h"
+#include "app/settingsfile.h"
+#include "app/startuphooks.h"
+#include "app/systemrequirements.h"
+#include "app/transcriptdocumentsource.h"
+#include "app/windowsrequirementsdialog.h"
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/widgetdialogrunner.h"
+#include "base/util/textutilities.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
 
 namespace Qix {
 
+struct QixApplication::Services
+{
+    Services()
+        : dialogs(runner, factory, bugSources)
+        , documents(dialogs)
+    {
+    }
+
+    TimerScheduler scheduler;
+    WidgetDialogRunner runner;
+    DialogFactory factory;
+    BugReportSources bugSources;
+    DialogUtilities dialogs;
+    TranscriptDocumentSource documents;
+    SettingsFile settings;
+    StartupHooks hooks;
+    ProcessCommandRunner commands;
+    std::unique_ptr<App> app;
+};
+
+static void openWebLink(const QString &name)
+{
+    const QString address = TextUtilities::formatString(
+        QStringLiteral("{}/applink/{}/{}/{}/"), QStringLiteral("https://www.qixnoterra.com"),
+        QStringLiteral("linux"),
+        QStringLiteral("%1.%2").arg(AppVersion::Major).arg(AppVersion::Minor), name);
+    QDesktopServices::openUrl(QUrl(address));
+}
+
 QixApplication::QixApplication(int &argc, char **argv)
     : QApplication(argc, argv)
+    , m_services(std::make_unique<Services>())
 {
     setApplicationName(QStringLiteral("QixNoterra"));
     setOrganizationName(QStringLiteral("QixNoterra"));
-    setApplicationVersion(QStringLiteral(QIX_VERSION_STRING));
+    setApplicationVersion(AppVersion::dottedVersion());
+    // The program decides itself when to quit (the last application window's close); Qt
+    // must not end the run when a splash or a lone dialog closes.
     setQuitOnLastWindowClosed(false);
+    setQuitLockEnabled(false);
+    if (const QIcon *icon = BuiltinPictures::appIcon())
+        setWindowIcon(*icon);
+
+    Services &s = *m_services;
+    s.scheduler.setExceptionHandler([this](std::exception_ptr error) {
+        if (App *app = m_services->app.get())
+            app->Event_UnhandledException(error);
+    });
+    AppServices services{s.scheduler, s.runner, s.dialogs, s.documents, s.settings, s.hooks};
+    services.meetsSystemRequirements = [&s] {
+        const RequirementsStatus status =
+            SystemRequirements::evaluate(SystemRequirements::probe(s.commands));
+        return WindowsRequirementsDialog::meetsWindowsRequirements(status, openWebLink);
+    };
+    services.shiftHeld = [] {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    };
+    services.altHeld = [] {
+        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+    };
+    services.exitEventLoop = [](int code) { QCoreApplication::exit(code); };
+    services.programFolder = applicationDirPath();
+    s.app = std::make_unique<App>(std::move(services));
+    s.documents.setRecentFileHandler([this](const QString &file) {
+        m_services->app->addRecentFile(file);
+    });
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &QixApplication::requestQuit);
+    connect(this, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
+        if (st == Qt::ApplicationActive)
+            m_services->app->Event_Activate();
+        else
+            m_services->app->Event_Deactivate();
+    });
+
+    // Qt reports no documents on Linux: the command line stands for the launch reports.
+    const QStringList arguments = QCoreApplication::arguments();
+    bool documents = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument.isEmpty() || argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QFileInfo info(argument);
+        s.app->Event_OpenDocument(info.exists() ? info.canonicalFilePath()
+                                                : info.absoluteFilePath());
+        documents = true;
+    }
+    if (!documents)
+        s.app->Event_NewDocument();
+    QTimer::singleShot(0, this, [this] { m_services->app->Event_Open(); });
 }
 
-QixApplication::~QixApplication() = default;
+QixApplication::~QixApplication()
+{
+    m_services->app.reset();
+}
+
+App *QixApplication::app() const
+{
+    return m_services->app.get();
+}
 
 void QixApplication::requestQuit()
 {
-    quit();
+    m_services->app->doQuit();
+}
+
+bool QixApplication::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Quit:
+        // Every quit goes through the program's own close questions.
+        requestQuit();
+        return true;
+    case QEvent::ApplicationPaletteChange:
+        if (m_services && m_services->app)
+            m_services->app->Event_AppearanceChanged();
+        break;
+    default:
+        break;
+    }
+    return QApplication::event(event);
 }
 
 } // namespace Qix

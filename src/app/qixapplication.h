@@ -2,11 +2,15 @@
 
 #include <QApplication>
 
+#include <memory>
+
 namespace Qix {
 
+class App;
 class QuitSignals;
 
-/// The application object: owns the program's shared objects and runs start-up and quitting.
+/// The Qt application: builds the program's real services and its application object, turns
+/// the command line into launch reports, and routes Qt's quit and appearance events to it.
 class QixApplication : public QApplication
 {
     Q_OBJECT
@@ -17,8 +21,15 @@ public:
     /// Asks the program to quit; the event loop ends once quitting is done.
     void requestQuit();
 
+    App *app() const;
+
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    struct Services;
     QuitSignals *m_quitSignals = nullptr;
+    std::unique_ptr<Services> m_services;
 };
 
 } // namespace Qix

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "app/appservices.h"
+#include "app/appwindowlist.h"
+#include "app/documentwindow.h"
+#include "app/zyl_application.h"
+#include "base/gui/statuswindow.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+
+namespace Qix {
+
+class AppBroadcaster;
+class AppDocument;
+
+/// The application object: runs the start-up chain, opens and creates documents in their
+/// windows, keeps the window order and decides when the program quits. One per process.
+class App : public ZYL_Application, public DocumentWindowHost
+{
+    Q_OBJECT
+
+public:
+    static constexpr int CoreStartupDelayMs = 1000;
+    static constexpr int BackupsCheckDelayMs = 1000;
+    static constexpr int LaunchTelemetryDelayMs = 2000;
+    static constexpr int HiddenPreferencesDelayMs = 2000;
+    static constexpr int LastWindowQuitDelayMs = 10;
+    static constexpr qint64 StateCore = 1000;
+    static constexpr qint64 StateFinal = 1001;
+
+    explicit App(AppServices services, QObject *parent = nullptr);
+    ~App() override;
+
+    /// The one application object, or none.
+    static App *instance();
+
+    // --- state -----------------------------------------------------------------------------
+    bool startupEventCapture() const { return m_startupEventCapture; }
+    bool startupNewDocumentRequest() const { return m_startupNewDocumentRequest; }
+    QStringList startupOpenDocuments() const { return m_startupOpenDocuments; }
+    qint64 startupState() const { return m_startupState; }
+    QDateTime startupTime() const { return m_startupTime; }
+    qint64 untitledCount() const { return m_untitledCount; }
+    qint64 createdWindows() const { return m_createdWindows; }
+    bool showDebugMenu() const { return m_showDebugMenu; }
+    bool inForeground() const { return m_inForeground; }
+    bool appQuitting() const override { return m_appQuitting; }
+    StatusWindow *statsWindow() const { return m_statsWindow; }
+    AppBroadcaster *broadcaster() const { return m_broadcaster.get(); }
+    /// Loads the preferences on the first read.
+    AppSettings &preferences();
+    AppWindowList &windowList() { return m_windows; }
+    DialogRunner &dialogRunner() override;
+
+    // --- start-up --------------------------------------------------------------------------
+    void startupApp();
+    void startupDebugger();
+    void startupLogging();
+    void startupCore();
+    void startupPreferences();
+    void startupShortcuts();
+    void startupRecentFiles();
+    void startupComplete();
+    void finalizeStartup();
+    bool meetsSystemRequirements();
+
+    // --- documents -------------------------------------------------------------------------
+    void doOpenFile(const QString &file, bool addToRecents);
+    /// The new untitled document's window.
+    DocumentWindow *doNewFile();
+    void doNewFileForMedia();
+    void openNewFileForMedia(const QString &mediaFile);
+    DocumentWindow *getDocumentByFile(const QString &file) const;
+    /// Extension "ntr", "qixntr" or "qixnoterra3", any letter case.
+    static bool isValidFile(const QString &file);
+    static bool isDocumentFile(const QString &file);
+    void addRecentFile(const QString &file);
+    void openRecentFile(const QString &file);
+    void openRecentFileError(const QString &menuText);
+    void openLibraryFiles();
+
+    // --- windows ---------------------------------------------------------------------------
+    DocumentWindow *createWindow(std::unique_ptr<AppDocument> document);
+    void closeDefaultWindow(DocumentWindow *spare);
+    DocumentWindow *frontTranscriptWindow() const;
+    bool isSnippetWindowActive() const { return false; }
+    QString getHelpFolder() const;
+    static QString gestaltVersionToString(qint64 value);
+    [[deprecated]] static bool QuickTimeInstalled() { return false; }
+    [[deprecated]] static QString quicktimeVersionString();
+    bool isLastAppWindowClosing(QWidget *window) override;
+    /// Tools > Show Status.
+    bool _ToolsShowStatus_Action();
+
+    // --- quitting --------------------------------------------------------------------------
+    /// Writes the window state, then asks to quit with exit code 0.
+    void doQuit();
+    /// The application's close question: asks every document window, front-most first;
+    /// true refuses the quit.
+    bool Event_CancelClose();
+    void Event_Close();
+
+    // --- application events ----------------------------------------------------------------
+    void Event_Activate() { m_inForeground = true; }
+    void Event_Deactivate() { m_inForeground = false; }
+    void Event_AppearanceChanged();
+    /// Shows the error and keeps the program running.
+    bool Event_UnhandledException(std::exception_ptr error);
+
+    void requestFrameworkQuit(int exitCode) override;
+
+protected:
+    QString Event_appMutexName() override;
+    void Event_appNewDocument() override;
+    void Event_appOpen() override;
+    void Event_appOpenComplete() override;
+    void Event_appOpenDocument(const QString &file) override;
+    QString Event_appSocketLocation() override;
+
+private:
+    void restoreWindowsStandIn();
+
+    AppServices m_services;
+    AppWindowList m_windows;
+    std::unique_ptr<AppBroadcaster> m_broadcaster;
+    QPointer<StatusWindow> m_statsWindow;
+    AppSettings *m_preferences = nullptr;
+    QRandomGenerator m_randomizer;
+    QDateTime m_startupTime;
+    QStringList m_startupOpenDocuments;
+    qint64 m_startupState = 0;
+    qint64 m_untitledCount = 0;
+    qint64 m_createdWindows = 0;
+    bool m_startupEventCapture = false;
+    bool m_startupNewDocumentRequest = false;
+    bool m_showDebugMenu = false;
+    bool m_inForeground = false;
+    bool m_appQuitting = false;
+    bool m_quitting = false;
+    bool m_windowManager = false;
+    bool m_givingWay = false;
+};
+
+} // namespace Qix

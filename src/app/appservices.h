@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+namespace Qix {
+
+class AppSettings;
+class DialogRunner;
+class DialogUtilities;
+class DocumentSource;
+class Scheduler;
+class StartupHooks;
+
+/// Everything the application object works through, built once by the program (or a test)
+/// and outliving the application object.
+struct AppServices
+{
+    Scheduler &scheduler;
+    DialogRunner &dialogRunner;
+    DialogUtilities &dialogs;
+    DocumentSource &documents;
+    AppSettings &settings;
+    StartupHooks &hooks;
+    /// The requirements check; true when the system has what the program needs. It shows its
+    /// own dialog when something is missing.
+    std::function<bool()> meetsSystemRequirements = {};
+    /// Physical key state at this moment.
+    std::function<bool()> shiftHeld = {};
+    std::function<bool()> altHeld = {};
+    /// Ends the event loop with an exit code.
+    std::function<void(int)> exitEventLoop = {};
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    /// The program's own folder (debug marker, help folder).
+    QString programFolder = {};
+};
+
+} // namespace Qix

@@ -1,0 +1,20 @@
+#include "app/appversion.h"
+
+namespace Qix::AppVersion {
+
+QString displayVersion()
+{
+    return QStringLiteral("3.0.1.") + QString::number(Build);
+}
+
+QString dottedVersion()
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(Major).arg(Minor).arg(Bug).arg(Build);
+}
+
+bool isBeta()
+{
+    return false;
+}
+
+} // namespace Qix::AppVersion

@@ -1,0 +1,169 @@
+#include "app/documentwindow.h"
+
+#include "base/gui/dialogrunner.h"
+#include "base/logger.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace Qix {
+
+DocumentWindowHost::~DocumentWindowHost() = default;
+
+DocumentWindow::DocumentWindow(std::unique_ptr<AppDocument> document, DocumentWindowHost &host,
+                               QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_document(std::move(document))
+    , m_host(host)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(640, 480);
+    auto *layout = new QVBoxLayout(this);
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    QFont bold = m_titleLabel->font();
+    bold.setBold(true);
+    m_titleLabel->setFont(bold);
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("TranscriptText"));
+    layout->addWidget(m_titleLabel);
+    layout->addWidget(m_text, 1);
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_loading || !m_document)
+            return;
+        m_document->setText(m_text->toPlainText());
+        m_document->setDirty(true);
+        setWindowModified(true);
+    });
+    refresh();
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    if (m_document)
+        m_document->close();
+}
+
+void DocumentWindow::refresh()
+{
+    if (!m_document)
+        return;
+    const QString title = m_document->title();
+    setWindowTitle(title + QStringLiteral("[*] - QixNoterra"));
+    setWindowModified(m_document->isDirty());
+    m_titleLabel->setText(title);
+    if (m_text->toPlainText() != m_document->text()) {
+        m_loading = true;
+        m_text->setPlainText(m_document->text());
+        m_loading = false;
+    }
+}
+
+bool DocumentWindow::handleCancelClose()
+{
+    if (!m_document || !m_document->isDirty())
+        return false;
+    MessageRequest request;
+    request.title = QStringLiteral("QixNoterra");
+    request.message = QStringLiteral("Do you want to save the changes you made to \"%1\"?")
+                          .arg(m_document->title());
+    request.explanation = QStringLiteral("Your changes will be lost if you don't save them.");
+    request.icon = MessageIcon::Caution;
+    request.actionCaption = QStringLiteral("Save");
+    request.alternateVisible = true;
+    request.alternateCaption = QStringLiteral("Don't Save");
+    request.cancelVisible = true;
+    request.cancelCaption = QStringLiteral("Cancel");
+    request.parent = this;
+    switch (m_host.dialogRunner().runMessage(request)) {
+    case DialogAnswer::Action:
+        break;
+    case DialogAnswer::Alternate:
+        m_document->setDirty(false);
+        return false;
+    case DialogAnswer::Cancel:
+    case DialogAnswer::Dismissed:
+        // A question closed without an answer keeps the work, as Cancel does.
+        return true;
+    }
+    switch (m_document->save()) {
+    case AppDocument::SaveOutcome::Written:
+        refresh();
+        return false;
+    case AppDocument::SaveOutcome::Cancelled:
+        return true;
+    case AppDocument::SaveOutcome::NotWritten:
+        break;
+    }
+    // Only a document that was really written may be closed.
+    MessageRequest failed;
+    failed.title = QStringLiteral("Error Saving File");
+    failed.message = QStringLiteral("The document \"%1\" could not be saved.")
+                         .arg(m_document->title());
+    failed.explanation = m_document->lastSaveError();
+    failed.icon = MessageIcon::Caution;
+    failed.actionCaption = QStringLiteral("OK");
+    failed.parent = this;
+    m_host.dialogRunner().runMessage(failed);
+    return true;
+}
+
+bool DocumentWindow::sameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return a.isEmpty() && b.isEmpty();
+    auto canonical = [](const QString &path) {
+        const QFileInfo info(path);
+        const QString resolved = info.canonicalFilePath();
+        return resolved.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : resolved;
+    };
+    return canonical(a) == canonical(b);
+}
+
+bool DocumentWindow::representsFile(const QString &file) const
+{
+    return m_document && sameFile(file, m_document->file());
+}
+
+QString DocumentWindow::windowGeometry() const
+{
+    const QRect frame = geometry();
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(frame.left())
+        .arg(frame.top())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+void DocumentWindow::setDefaultWindow()
+{
+    m_defaultNewWindow = true;
+    m_defaultGeometry = windowGeometry();
+}
+
+bool DocumentWindow::untouched() const
+{
+    if (!m_document || m_document->isDirty() || !m_document->file().isEmpty()
+        || !m_defaultNewWindow)
+        return false;
+    return windowGeometry() == m_defaultGeometry;
+}
+
+void DocumentWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_host.appQuitting()) {
+        event->accept();
+        return;
+    }
+    if (m_host.isLastAppWindowClosing(this) || handleCancelClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace Qix

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Qix {
+
+/// The start-up steps that belong to other subsystems. Each does nothing until its subsystem
+/// joins the chain; the application calls them in the start-up order.
+class StartupHooks
+{
+public:
+    virtual ~StartupHooks();
+
+    virtual void showSplash() {}
+    virtual void closeSplash() {}
+    virtual void createFileTypeManager() {}
+    virtual void initRemote() {}
+    virtual void startupMenus(bool showDebugMenu) { Q_UNUSED(showDebugMenu); }
+    virtual void migrateVersion2(bool preferences, bool shortcuts, bool overwrite)
+    {
+        Q_UNUSED(preferences);
+        Q_UNUSED(shortcuts);
+        Q_UNUSED(overwrite);
+    }
+    virtual void createUpdater(bool automaticChecks) { Q_UNUSED(automaticChecks); }
+    /// Key filter, shortcut manager, input devices, shortcuts file.
+    virtual void startupShortcuts(bool enabled) { Q_UNUSED(enabled); }
+    virtual void createModelManager() {}
+    virtual void startupRecentFiles() {}
+    virtual bool hasRecentFiles() const { return false; }
+    virtual void addRecentFile(const QString &file) { Q_UNUSED(file); }
+    virtual void createSearchOptions() {}
+    virtual void createImageManager() {}
+    virtual void createWindowManager() {}
+    virtual bool hasWindowManager() const { return false; }
+    virtual void loadLibrary() {}
+    virtual void addToLibrary(const QString &file) { Q_UNUSED(file); }
+    virtual void createFloatingWindows() {}
+    virtual void runSelfTests() {}
+    /// Restores the saved windows; false when there is no window manager to do it yet.
+    virtual bool restoreUIState(bool newDocumentRequested, const QStringList &documents)
+    {
+        Q_UNUSED(newDocumentRequested);
+        Q_UNUSED(documents);
+        return false;
+    }
+    virtual void saveUIState() {}
+    /// False when there is no library window yet.
+    virtual bool showLibraryWindow() { return false; }
+    virtual void showWelcomeWizard() {}
+    virtual void showBackupsIfPresent() {}
+    virtual void telemetryLaunched() {}
+    virtual void updaterCleanup() {}
+};
+
+} // namespace Qix

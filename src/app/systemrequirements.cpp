@@ -1,0 +1,136 @@
+#include "app/systemrequirements.h"
+
+#include "base/logger.h"
+
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QOperatingSystemVersion>
+#include <QProcess>
+#include <QSysInfo>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+namespace Qix {
+
+static const QString s_category = QStringLiteral("requirements");
+
+CommandRunner::~CommandRunner() = default;
+
+CommandRunner::Output ProcessCommandRunner::run(const QString &program,
+                                                const QStringList &arguments, int timeoutMs)
+{
+    Output output;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(timeoutMs))
+        return output;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return output;
+    }
+    output.finished = process.exitStatus() == QProcess::NormalExit;
+    output.exitCode = process.exitCode();
+    output.text = QString::fromLocal8Bit(process.readAll());
+    return output;
+}
+
+namespace SystemRequirements {
+
+bool windowsVersionMeets(int major, int minor, int build)
+{
+    if (major != 10)
+        return major > 10;
+    if (minor != 0)
+        return minor > 0;
+    return build >= 19045;
+}
+
+bool dotNetOutputMeets(const QString &output)
+{
+    return output.contains(QStringLiteral("Microsoft.NETCore.App 8."), Qt::CaseInsensitive);
+}
+
+bool webViewVersionMeets(const QString &version)
+{
+    return !version.isEmpty();
+}
+
+RequirementsStatus evaluate(const SystemFacts &facts)
+{
+    RequirementsStatus status;
+    Logger::debug(s_category, QStringLiteral("Windows ") + facts.osText);
+    status.hasWindows10 = !facts.windows
+                          || windowsVersionMeets(facts.osMajor, facts.osMinor, facts.osBuild);
+    if (facts.windows) {
+        Logger::debug(s_category, QStringLiteral(".NET:\r\n") + facts.runtimesOutput);
+        status.hasDotNet = dotNetOutputMeets(facts.runtimesOutput);
+    } else {
+        status.hasDotNet = true;
+    }
+    Logger::debug(s_category, QStringLiteral("WebView2 ") + facts.browserVersion);
+    status.hasWebView2 = webViewVersionMeets(facts.browserVersion);
+    if (facts.windows) {
+        status.hasTools = true;
+    } else {
+        Logger::debug(s_category, QStringLiteral("Audio tool: ")
+                                      + facts.toolsOutput.section(QLatin1Char('\n'), 0, 0));
+        status.hasTools = facts.toolsFinished && facts.toolsExitCode == 0;
+    }
+    return status;
+}
+
+static QString webEngineVersion()
+{
+    // The runtime is there when its helper process is; the version is the engine's.
+    QString process = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (process.isEmpty())
+        process = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)
+                  + QStringLiteral("/QtWebEngineProcess");
+    if (!QFileInfo(process).isExecutable())
+        return {};
+    return QString::fromLatin1(qWebEngineChromiumVersion());
+}
+
+SystemFacts probe(CommandRunner &runner, const QString &audioTool)
+{
+    SystemFacts facts;
+    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+    facts.osMajor = os.majorVersion();
+    facts.osMinor = os.minorVersion();
+    facts.osBuild = os.microVersion();
+    facts.osText = QSysInfo::prettyProductName();
+#ifdef Q_OS_WIN
+    facts.windows = true;
+    const auto runtimes = runner.run(QStringLiteral("dotnet"), {QStringLiteral("--list-runtimes")},
+                                     ToolTimeoutMs);
+    facts.runtimesOutput = runtimes.text;
+#else
+    const auto tool = runner.run(audioTool, {QStringLiteral("-version")}, ToolTimeoutMs);
+    facts.toolsFinished = tool.finished;
+    facts.toolsExitCode = tool.exitCode;
+    facts.toolsOutput = tool.text;
+#endif
+    facts.browserVersion = webEngineVersion();
+    return facts;
+}
+
+QString getLocale(const QString &identifier)
+{
+    const qsizetype at = identifier.indexOf(QLatin1Char('@'));
+    return at < 0 ? identifier : identifier.left(at);
+}
+
+QString getLocale()
+{
+    return getLocale(QLocale::system().name());
+}
+
+QString getBrowserVersion(const SystemFacts &facts)
+{
+    return facts.browserVersion.isEmpty() ? QStringLiteral("Unknown") : facts.browserVersion;
+}
+
+} // namespace SystemRequirements
+} // namespace Qix

@@ -1,0 +1,115 @@
+#include "app/transcriptdocumentsource.h"
+
+#include "base/gui/dialogutilities.h"
+#include "transcript/filebackendversion2.h"
+#include "transcript/mediareference.h"
+#include "transcript/transcriptcontent.h"
+#include "transcript/transcriptdocument.h"
+
+#include <QFileInfo>
+
+namespace Qix {
+
+class TranscriptDocumentSource::Dialogs : public DocumentDialogs
+{
+public:
+    explicit Dialogs(DialogUtilities &dialogs) : m_dialogs(dialogs) {}
+    std::optional<QString> saveDocumentAs(const QString &currentFile,
+                                          const QString &suggestedName) override
+    {
+        return m_dialogs.dlgSaveDocumentAs(currentFile, suggestedName);
+    }
+    void displayMessage(const QString &message, const QString &explanation,
+                        const QString &title) override
+    {
+        m_dialogs.dlgDisplayMessage(message, explanation, title);
+    }
+
+private:
+    DialogUtilities &m_dialogs;
+};
+
+namespace {
+
+class TranscriptAppDocument : public AppDocument
+{
+public:
+    explicit TranscriptAppDocument(std::unique_ptr<TranscriptDocument> document)
+        : m_document(std::move(document))
+    {
+    }
+
+    QString title() const override { return m_document->title(); }
+    QString file() const override { return m_document->file(); }
+    QString text() const override { return m_document->transcript().toString(); }
+    void setText(const QString &text) override
+    {
+        m_document->setTranscript(TranscriptContent::fromPlainText(text));
+    }
+    bool isDirty() const override { return m_document->isDirty(); }
+    void setDirty(bool dirty) override { m_document->setDirty(dirty, true); }
+    qint64 untitledIndex() const override { return m_document->untitledIndex(); }
+    void setUntitledIndex(qint64 index) override { m_document->setUntitledIndex(index); }
+    SaveOutcome save() override
+    {
+        switch (m_document->save()) {
+        case TranscriptDocument::Written:
+            return SaveOutcome::Written;
+        case TranscriptDocument::Cancelled:
+            return SaveOutcome::Cancelled;
+        default:
+            return SaveOutcome::NotWritten;
+        }
+    }
+    QString lastSaveError() const override { return m_document->lastSaveError().detail; }
+    void assignNewMedia(const QString &mediaFile) override
+    {
+        m_document->assignNewMedia(MediaReference::newFileReference(
+            mediaFile, QString(), m_document->services().preferences));
+    }
+    QString mediaFile() const override { return m_document->media().getFile().value_or(QString()); }
+    void close() override { m_document->close(); }
+
+private:
+    std::unique_ptr<TranscriptDocument> m_document;
+};
+
+} // namespace
+
+TranscriptDocumentSource::TranscriptDocumentSource(DialogUtilities &dialogs)
+    : m_dialogs(std::make_unique<Dialogs>(dialogs))
+    , m_services{.preferences = m_preferences,
+                 .dialogs = m_dialogs.get(),
+                 .addRecentFile = {},
+                 .createDataFormat = {}}
+{
+}
+
+TranscriptDocumentSource::~TranscriptDocumentSource() = default;
+
+void TranscriptDocumentSource::setRecentFileHandler(std::function<void(const QString &)> handler)
+{
+    m_services.addRecentFile = std::move(handler);
+}
+
+Result<std::unique_ptr<AppDocument>> TranscriptDocumentSource::openFile(const QString &file)
+{
+    // The older extension passes the file check, so it reads through the key=value back end
+    // rather than failing as an unknown type.
+    auto opened = QFileInfo(file).suffix().compare(QStringLiteral("ntr"), Qt::CaseInsensitive) == 0
+                      ? TranscriptDocument::openWithBackend(
+                          file, std::make_unique<FileBackendVersion2>(), m_services)
+                      : TranscriptDocument::openFile(file, m_services);
+    if (!opened)
+        return opened.error();
+    return std::unique_ptr<AppDocument>(
+        std::make_unique<TranscriptAppDocument>(std::move(opened).value()));
+}
+
+std::unique_ptr<AppDocument> TranscriptDocumentSource::newDocument()
+{
+    return std::make_unique<TranscriptAppDocument>(
+        std::make_unique<TranscriptDocument>(m_services));
+}
+
+} // namespace Qix

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "appfakes.h"
+
+#include "app/app.h"
+#include "base/applocations.h"
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/scripteddialogrunner.h"
+#include "base/logger.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace QixTest {
+
+/// An application object on fakes, its settings folder in a temporary folder.
+struct AppFixture
+{
+    AppFixture()
+    {
+        Qix::AppLocations::setApplicationDataFolder(dir.filePath(QStringLiteral("data")));
+        scheduler.steps = &steps;
+        Qix::AppServices services{scheduler, runner, dialogs, documents, settings, hooks};
+        services.meetsSystemRequirements = [this] {
+            steps << "requirements";
+            return requirementsMet;
+        };
+        services.shiftHeld = [this] { return shift; };
+        services.altHeld = [this] { return alt; };
+        services.exitEventLoop = [this](int code) {
+            steps << "exit";
+            exitCode = code;
+        };
+        services.programFolder = dir.filePath(QStringLiteral("program"));
+        app = std::make_unique<Qix::App>(std::move(services));
+        app->setLogSink([this](const QString &line) { ipcLines << line; });
+    }
+
+    ~AppFixture()
+    {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Qix::Logger::reset();
+        Qix::AppLocations::resetRoots();
+    }
+
+    /// Open report, dispatch and the core start-up.
+    void runStartup()
+    {
+        app->Event_Open();
+        scheduler.run(QStringLiteral("dispatchEvents"));
+        scheduler.run(QStringLiteral("startupCore"));
+    }
+
+    QString makeFile(const QString &name, const QByteArray &content = "x")
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(content);
+        return path;
+    }
+
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QTemporaryDir dir;
+    QStringList steps;
+    QStringList ipcLines;
+    RecordingScheduler scheduler;
+    Qix::ScriptedDialogRunner runner;
+    Qix::DialogFactory factory;
+    Qix::BugReportSources sources;
+    Qix::DialogUtilities dialogs{runner, factory, sources};
+    FakeDocumentSource documents;
+    FakeSettings settings{&steps};
+    RecordingHooks hooks{steps};
+    bool requirementsMet = true;
+    bool shift = false;
+    bool alt = false;
+    int exitCode = -1;
+    std::unique_ptr<Qix::App> app;
+};
+
+} // namespace QixTest

@@ -1,0 +1,194 @@
+#include "appfixture.h"
+#include "support/printers.h"
+
+#include "app/zyl_application.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace QixTest;
+
+struct ArgsCase
+{
+    const char *name;
+    QString line;
+    QStringList arguments;
+};
+class ParseArgs : public testing::TestWithParam<ArgsCase>
+{};
+
+TEST_P(ParseArgs, splits_at_blanks_outside_quotes)
+{
+    EXPECT_EQ(Qix::ZYL_Application::parseArgs(GetParam().line), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, ParseArgs,
+    testing::Values(
+        ArgsCase{"quoted_paths",
+                 QStringLiteral("\"C:\\Program Files\\QixNoterra.exe\" \"D:\\my docs\\a.qixntr\""),
+                 {QStringLiteral("C:\\Program Files\\QixNoterra.exe"),
+                  QStringLiteral("D:\\my docs\\a.qixntr")}},
+        ArgsCase{"two_blanks",
+                 QStringLiteral("prog  doc"),
+                 {QStringLiteral("prog"), QString(), QStringLiteral("doc")}},
+        ArgsCase{"quoted_stretch_inside",
+                 QStringLiteral("prog x\"a b\"c"),
+                 {QStringLiteral("prog"), QStringLiteral("xa bc")}},
+        ArgsCase{"trailing_blank", QStringLiteral("prog doc "),
+                 {QStringLiteral("prog"), QStringLiteral("doc")}},
+        ArgsCase{"leading_blank", QStringLiteral(" prog"), {QString(), QStringLiteral("prog")}},
+        ArgsCase{"unclosed_quote", QStringLiteral("prog \"a b c"),
+                 {QStringLiteral("prog"), QStringLiteral("a b c")}},
+        ArgsCase{"non_ascii", QStringLiteral("prog /tmp/Überprüfung 日本.qixntr"),
+                 {QStringLiteral("prog"), QStringLiteral("/tmp/Überprüfung"),
+                  QStringLiteral("日本.qixntr")}},
+        ArgsCase{"empty", QString(), {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(JoinArgs, round_trips_through_parse_args)
+{
+    const QStringList arguments{QStringLiteral("/usr/bin/QixNoterra"), QString(),
+                                QStringLiteral("/home/me/my talk.qixntr")};
+    EXPECT_EQ(Qix::ZYL_Application::parseArgs(Qix::ZYL_Application::joinArgs(arguments)),
+              arguments);
+}
+
+namespace {
+
+/// Sends raw bytes to the fixture's listening socket and lets the event loop deliver them.
+class HandOver : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.hooks.restoreHandled = false;
+        f.settings.firstLibrary = false;
+        f.runStartup();
+        ASSERT_TRUE(f.app->isListening());
+    }
+    void send(const QList<QByteArray> &chunks)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(f.app->getSocketPath());
+        ASSERT_TRUE(socket.waitForConnected(2000));
+        for (const QByteArray &chunk : chunks) {
+            socket.write(chunk);
+            socket.waitForBytesWritten(1000);
+            pump(50);
+        }
+        socket.disconnectFromServer();
+        pump(100);
+    }
+    static void pump(int ms)
+    {
+        QDeadlineTimer until(ms);
+        while (!until.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    AppFixture f;
+};
+
+} // namespace
+
+TEST_F(HandOver, messages_together_or_in_pieces_open_in_order)
+{
+    const QString a = f.makeFile("Ä one.qixntr");
+    const QString b = f.makeFile("two.qixntr");
+    const QByteArray first = ("prog \"" + a + "\" ignored").toUtf8();
+    const QByteArray second = ("prog " + b).toUtf8();
+    send({first + '\0' + second.left(6), second.mid(6), QByteArray(1, '\0')});
+    EXPECT_EQ(f.documents.opened, (QStringList{a, b}));
+    EXPECT_TRUE(f.ipcLines.contains(QStringLiteral("received command params: ")
+                                    + QString::fromUtf8(first)));
+}
+
+TEST_F(HandOver, keeps_listening_after_a_peer_and_after_a_bad_message)
+{
+    send({QByteArray("prog\0", 5)});
+    send({QByteArray("prog  nothing\0", 14)});
+    send({QByteArray("prog relative.qixntr\0", 21)});
+    EXPECT_TRUE(f.documents.opened.isEmpty());
+    EXPECT_TRUE(f.app->isListening());
+    const QString doc = f.makeFile("later.qixntr");
+    send({("prog " + doc).toUtf8() + '\0'});
+    EXPECT_EQ(f.documents.opened, QStringList{doc});
+}
+
+TEST(SingleInstance, stale_socket_and_lock_of_a_crashed_run_never_block)
+{
+    AppFixture f;
+    const QString folder = Qix::AppLocations::settingsFolder();
+    f.makeFile("data/QixNoterra/ipc.sock", "stale");
+    // A lock naming a process that no longer runs.
+    f.makeFile("data/QixNoterra/com.qixnoterra.QixNoterra.lock",
+               "999999\nQixNoterra\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    EXPECT_TRUE(f.app->checkForOtherInstances());
+    EXPECT_TRUE(f.app->isListening());
+    EXPECT_TRUE(QFile::exists(folder + "/ipc.sock"));
+}
+
+TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("HOME", home.path());
+    const QString settings = home.filePath("data/QixNoterra");
+    QDir().mkpath(settings);
+    {
+        QFile prefs(settings + "/settings.json");
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(R"({"__type__": "settings", "__schema__": 30, "log.level": "info",
+                       "first.time.library": false})");
+    }
+    const QString document = home.filePath("handed over.qixntr");
+    {
+        QFile file(document);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not much of a document\n");
+    }
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(QIX_PROGRAM_PATH), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // Listening, and past its start-up (the log file says so).
+    const QString log = settings + "/qixnoterra_log.txt";
+    auto logText = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QDeadlineTimer ready(20000);
+    while (!logText().contains("New version check") && !ready.hasExpired())
+        QThread::msleep(50);
+    ASSERT_TRUE(logText().contains("New version check")) << logText().toStdString();
+    ASSERT_TRUE(QFile::exists(settings + "/ipc.sock"));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.start(QStringLiteral(QIX_PROGRAM_PATH), {document});
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    QDeadlineTimer opened(10000);
+    while (!logText().contains("Opening document handed over.qixntr") && !opened.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(logText().contains("Opening document handed over.qixntr")) << logText().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitCode(), 0);
+}

@@ -1,0 +1,233 @@
+#include "support/printers.h"
+
+#include "app/appversion.h"
+#include "app/builtinpictures.h"
+#include "app/settingsfile.h"
+#include "app/systemrequirements.h"
+#include "app/windowsrequirementsdialog.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qix;
+
+TEST(AppVersion, texts_and_stage)
+{
+    EXPECT_EQ(AppVersion::displayVersion(), QStringLiteral("3.0.1.430"));
+    EXPECT_EQ(AppVersion::dottedVersion(), QStringLiteral("3.0.1.430"));
+    EXPECT_FALSE(AppVersion::isBeta());
+}
+
+namespace {
+
+/// Serves pictures only once the test has "put the file in place".
+class CountingLookup : public PictureLookup
+{
+public:
+    std::optional<QImage> image(const QString &fileName) override
+    {
+        ++reads[fileName];
+        if (!available.contains(fileName))
+            return std::nullopt;
+        QImage image(4, 4, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        return image;
+    }
+    std::optional<QString> text(const QString &fileName) override
+    {
+        ++reads[fileName];
+        return textValue;
+    }
+    QStringList available;
+    std::optional<QString> textValue;
+    QHash<QString, int> reads;
+};
+
+class Pictures : public testing::Test
+{
+protected:
+    void SetUp() override { BuiltinPictures::setLookup(&lookup); }
+    void TearDown() override { BuiltinPictures::setLookup(nullptr); }
+    CountingLookup lookup;
+};
+
+} // namespace
+
+TEST_F(Pictures, a_loaded_picture_is_the_same_object_and_read_once)
+{
+    lookup.available = {"mediaCueTiles.png", "mediaCueTiles@2x.png"};
+    const QIcon *first = BuiltinPictures::mediaCueTiles();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(BuiltinPictures::mediaCueTiles(), first);
+    EXPECT_EQ(lookup.reads.value("mediaCueTiles.png"), 1);
+    EXPECT_EQ(first->availableSizes().size(), 1) << "both files are one 4x4 picture here";
+}
+
+TEST_F(Pictures, a_missing_picture_is_tried_again_later)
+{
+    EXPECT_EQ(BuiltinPictures::clock_icon(), nullptr);
+    lookup.available = {"clock_icon.bmp"};
+    EXPECT_NE(BuiltinPictures::clock_icon(), nullptr);
+    EXPECT_EQ(lookup.reads.value("clock_icon.bmp"), 2);
+}
+
+TEST_F(Pictures, the_text_is_read_once_even_when_empty)
+{
+    EXPECT_EQ(BuiltinPictures::media_lookups(), QString());
+    lookup.textValue = QStringLiteral("{}");
+    EXPECT_EQ(BuiltinPictures::media_lookups(), QString());
+    EXPECT_EQ(lookup.reads.value("media_lookups.json"), 1);
+}
+
+TEST(DefaultPictures, every_resource_has_a_drawn_picture_in_both_resolutions)
+{
+    BuiltinPictures::setLookup(nullptr);
+    for (auto accessor : {BuiltinPictures::mediaStartTiles, BuiltinPictures::mediaPlayPauseTiles,
+                          BuiltinPictures::appIcon, BuiltinPictures::app_background_3,
+                          BuiltinPictures::mediaUndefinedIcon}) {
+        const QIcon *icon = accessor();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->availableSizes().size(), 2);
+    }
+    EXPECT_NE(BuiltinPictures::helpbrowser(), nullptr);
+    EXPECT_TRUE(BuiltinPictures::media_lookups().contains(QLatin1Char('{')))
+        << "the media-format names ship with the program";
+}
+
+struct WindowsCase
+{
+    const char *name;
+    int major, minor, build;
+    bool meets;
+};
+class WindowsVersion : public testing::TestWithParam<WindowsCase>
+{};
+
+TEST_P(WindowsVersion, needs_build_19045_of_windows_10)
+{
+    const WindowsCase &c = GetParam();
+    EXPECT_EQ(SystemRequirements::windowsVersionMeets(c.major, c.minor, c.build), c.meets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requirements, WindowsVersion,
+                         testing::Values(WindowsCase{"exact", 10, 0, 19045, true},
+                                         WindowsCase{"older_build", 10, 0, 19044, false},
+                                         WindowsCase{"windows_11", 10, 0, 22631, true},
+                                         WindowsCase{"windows_8", 6, 3, 99999, false},
+                                         WindowsCase{"newer_major", 11, 0, 0, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct DotNetCase
+{
+    const char *name;
+    const char *output;
+    bool meets;
+};
+class DotNetRuntimes : public testing::TestWithParam<DotNetCase>
+{};
+
+TEST_P(DotNetRuntimes, need_the_core_runtime_8)
+{
+    EXPECT_EQ(SystemRequirements::dotNetOutputMeets(QString::fromUtf8(GetParam().output)),
+              GetParam().meets);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requirements, DotNetRuntimes,
+    testing::Values(
+        DotNetCase{"six_and_nine",
+                   "Microsoft.NETCore.App 6.0.2 [x]\nMicrosoft.NETCore.App 9.0.1 [x]\n", false},
+        DotNetCase{"eight", "Microsoft.NETCore.App 8.0.11 [C:\\dotnet]\n", true},
+        DotNetCase{"lower_case", "microsoft.netcore.app 8.0.0 [x]", true},
+        DotNetCase{"asp_net_only", "Microsoft.AspNetCore.App 8.0.1 [x]\n"
+                                   "Microsoft.WindowsDesktop.App 8.0.1 [x]",
+                   false},
+        DotNetCase{"nothing", "", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Requirements, linux_needs_the_web_runtime_and_the_audio_tool)
+{
+    SystemFacts facts;
+    facts.browserVersion = QStringLiteral("108.0");
+    facts.toolsFinished = true;
+    facts.toolsExitCode = 0;
+    EXPECT_TRUE(SystemRequirements::evaluate(facts).allMet());
+    facts.toolsFinished = false; // ran past its time limit
+    EXPECT_FALSE(SystemRequirements::evaluate(facts).hasTools);
+    facts.toolsFinished = true;
+    facts.browserVersion.clear();
+    const RequirementsStatus status = SystemRequirements::evaluate(facts);
+    EXPECT_TRUE(status.hasWindows10);
+    EXPECT_TRUE(status.hasDotNet);
+    EXPECT_FALSE(status.hasWebView2);
+    EXPECT_EQ(SystemRequirements::getBrowserVersion(facts), QStringLiteral("Unknown"));
+}
+
+TEST(Requirements, the_audio_tool_runs_without_a_shell_and_with_a_time_limit)
+{
+    ProcessCommandRunner runner;
+    // A shell would run the second command; as one program name it cannot start.
+    const auto injected = runner.run(QStringLiteral("true; false"), {}, 2000);
+    EXPECT_FALSE(injected.finished);
+    const auto slow = runner.run(QStringLiteral("sleep"), {QStringLiteral("10")}, 200);
+    EXPECT_FALSE(slow.finished);
+    const auto quick = runner.run(QStringLiteral("echo"), {QStringLiteral("a;b")}, 2000);
+    EXPECT_TRUE(quick.finished);
+    EXPECT_EQ(quick.text.trimmed(), QStringLiteral("a;b"));
+}
+
+TEST(Requirements, dialog_marks_each_row_and_offers_downloads_for_the_missing)
+{
+    RequirementsStatus status;
+    status.hasWindows10 = true;
+    status.hasDotNet = true;
+    status.hasTools = true;
+    QStringList opened;
+    bool shown = false;
+    const bool met = WindowsRequirementsDialog::meetsWindowsRequirements(
+        status, [&](const QString &link) { opened << link; },
+        [&](QDialog &dialog) {
+            shown = true;
+            auto &d = static_cast<WindowsRequirementsDialog &>(dialog);
+            EXPECT_EQ(d.windowsStatus()->text(), QStringLiteral("\u2705 OK"));
+            EXPECT_EQ(d.webViewStatus()->text(), QStringLiteral("\u274C Missing"));
+            EXPECT_TRUE(d.downloadWindowsButton()->isHidden());
+            EXPECT_FALSE(d.downloadWebViewButton()->isHidden());
+            d.downloadWebViewButton()->click();
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Missing System Requirements"));
+        });
+    EXPECT_FALSE(met);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(opened, QStringList{"webview2"});
+    status.hasWebView2 = true;
+    EXPECT_TRUE(WindowsRequirementsDialog::meetsWindowsRequirements(
+        status, {}, [](QDialog &) { ADD_FAILURE() << "no dialog when all is there"; }));
+}
+
+TEST(Requirements, locale_is_cut_at_the_first_at_sign)
+{
+    EXPECT_EQ(SystemRequirements::getLocale(QStringLiteral("de_DE@euro")), QStringLiteral("de_DE"));
+    EXPECT_EQ(SystemRequirements::getLocale(QStringLiteral("en_US")), QStringLiteral("en_US"));
+    EXPECT_EQ(SystemRequirements::getLocale(QString()), QString());
+}
+
+TEST(SettingsFile, a_file_of_another_type_is_ignored_and_never_overwritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"__type__": "shortcuts", "__schema__": 30, "first.time.library": false})");
+    file.close();
+    SettingsFile settings;
+    settings.setFile(path);
+    settings.load();
+    EXPECT_TRUE(settings.firstTimeLibrary()) << "defaults stand";
+    EXPECT_FALSE(settings.save());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("shortcuts"));
+}
