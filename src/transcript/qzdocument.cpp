@@ -488,7 +488,8 @@ qint64 QZDocument::save()
 
 qint64 QZDocument::saveAs()
 {
-    QString suggested = getTitle();
+    // The plain file name: " [read-only]" belongs to the title, never to a new file's name.
+    QString suggested = m_file.isEmpty() ? getTitle() : QFileInfo(m_file).fileName();
     if (!suggested.endsWith(Extension, Qt::CaseInsensitive))
         suggested += Extension;
     const std::optional<QString> chosen

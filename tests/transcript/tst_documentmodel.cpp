@@ -2,6 +2,7 @@
 
 #include "documenttesting.h"
 
+#include "base/applocations.h"
 #include "transcript/savedfiledescription.h"
 
 #include <QDir>
@@ -313,4 +314,39 @@ TEST_F(DocumentModel, export_file_paths_and_older_kinds)
     doc.setElement(u"type"_s, u"WAV File"_s);
     EXPECT_FALSE(doc.isMediaEditableDEPRECATED());
     EXPECT_EQ(doc.getDataFormat(u"text"_s), nullptr);
+}
+
+TEST_F(DocumentModel, missing_settings_come_from_the_preferences_on_open)
+{
+    prefs.format = u"<<x>>"_s;
+    prefs.fps = 25;
+    const QString bare = write(u"bare.qixntr"_s, "app=QixNoterra\nversion=1.1\n");
+    const QString own = write(u"own.qixntr"_s, "app=QixNoterra\nversion=1.1\ntc.format=(x)\n");
+    QZDocument doc(prefs);
+    ASSERT_TRUE(doc.open(bare, true));
+    EXPECT_EQ(doc.getElement(u"tc.format"_s), u"<<x>>"_s);
+    EXPECT_EQ(doc.getFrameRate(), 25);
+    EXPECT_FALSE(doc.isDirty());
+    ASSERT_TRUE(doc.open(own, true));
+    EXPECT_EQ(doc.getElement(u"tc.format"_s), u"(x)"_s);
+
+    // Binding to a file reads and writes nothing.
+    doc.setElement(u"text"_s, u"kept"_s);
+    EXPECT_FALSE(doc.create(dir.filePath(u"new.qixntr"_s)));
+    EXPECT_EQ(doc.getElement(u"text"_s), u"kept"_s);
+    EXPECT_FALSE(doc.isDirty());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"new.qixntr"_s)));
+}
+
+TEST_F(DocumentModel, backup_folder_is_found_once_per_run)
+{
+    AppLocations::setApplicationDataFolder(dir.filePath(u"first"_s));
+    QZDocument::setBackupFolder(QString());
+    const QString folder = QZDocument::getBackupFolder();
+    EXPECT_TRUE(folder.startsWith(dir.filePath(u"first"_s)));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    AppLocations::setApplicationDataFolder(dir.filePath(u"second"_s));
+    EXPECT_EQ(QZDocument::getBackupFolder(), folder);
+    AppLocations::resetRoots();
+    QZDocument::setBackupFolder(QString());
 }
