@@ -152,6 +152,7 @@ TEST(BackupsKill, survive_sigkill_at_random_moments)
         return expected - 1;
     };
 
+    int runsWithBackup = 0;
     for (int run = 0; run < 100; ++run) {
         QTemporaryDir dir;
         const QString file = dir.filePath(u"doc.qixntr"_s);
@@ -193,5 +194,9 @@ TEST(BackupsKill, survive_sigkill_at_random_moments)
                 = std::max(backupEdits, lastEdit(recovered.value()->transcript().toString()));
         }
         EXPECT_GE(std::max(savedEdits, backupEdits), lastBackup) << "run " << run;
+        if (lastBackup > 0)
+            ++runsWithBackup;
     }
+    // Most kills come after backups were written, so the check above means something.
+    EXPECT_GT(runsWithBackup, 50);
 }
