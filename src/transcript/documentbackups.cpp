@@ -4,6 +4,7 @@
 #include "storage/dictionary.h"
 #include "storage/zyl_dictionaryfile.h"
 #include "transcript/filebackendversion2.h"
+#include "transcript/qzdocument.h"
 #include "transcript/transcriptdocument.h"
 
 #include <QDir>
@@ -18,7 +19,8 @@ using namespace Qt::StringLiterals;
 namespace Qix {
 
 DocumentBackups::DocumentBackups(const QString &folder, const QDateTime &runStart)
-    : m_folder(QFileInfo(folder).absoluteFilePath())
+    : m_folder(
+        QFileInfo(folder.isEmpty() ? QZDocument::getBackupFolder() : folder).absoluteFilePath())
     , m_runStart(runStart)
     , m_ticks([] { return QDateTime::currentMSecsSinceEpoch(); })
 {}

@@ -32,8 +32,8 @@ public:
         QDateTime modified;
     };
 
-    /// folder: the backup folder (created when missing). runStart: backups last written before
-    /// it are left-overs.
+    /// folder: the backup folder (created when missing; empty: the settings folder's "Backups").
+    /// runStart: backups last written before it are left-overs.
     DocumentBackups(const QString &folder, const QDateTime &runStart);
 
     QString folder() const { return m_folder; }
