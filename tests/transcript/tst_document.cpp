@@ -43,11 +43,11 @@ protected:
 // surrogate pair, repeated into a long transcript.
 QString longTranscript()
 {
-    const QString piece = u"[00:01:02.03] Ann: a=b \\n is not \\e or \\/\r\n"_s
+    const QString stretch = u"[00:01:02.03] Ann: a=b \\n is not \\e or \\/\r\n"_s
                           u"Bob: \\\\ path C:\\x\\y=1\rline\nÜmlaut 日本語 😀 \uFEFF tab\tend\n"_s;
     QString text;
     for (int i = 0; i < 2000; ++i)
-        text += QString::number(i) + u' ' + piece;
+        text += QString::number(i) + u' ' + stretch;
     return text;
 }
 
