@@ -148,6 +148,7 @@ void App::startupCore()
     m_startupTime = m_services.now();
     Logger::info(s_category, QStringLiteral("Launch at ")
                                  + m_startupTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    m_services.hooks.createBackups(m_startupTime);
     m_services.hooks.createFileTypeManager();
     // Sixtieths of a second since the system started, as the seed.
     m_randomizer.seed(quint32(QDeadlineTimer::current().deadline() * 60 / 1000));
@@ -187,6 +188,7 @@ void App::startupPreferences()
     m_preferences->setFile(AppLocations::preferencesFile());
     m_preferences->load();
     Logger::setLevel(m_preferences->logLevel());
+    m_services.hooks.preferencesLoaded();
 }
 
 void App::startupShortcuts()
@@ -454,6 +456,38 @@ bool App::_ToolsShowStatus_Action()
         m_statsWindow->activateWindow();
     }
     return true;
+}
+
+bool App::_FileNew_Action()
+{
+    doNewFile();
+    return true;
+}
+
+bool App::_FileOpen_Action()
+{
+    if (const auto file = m_services.dialogs.dlgSelectDocFile(false))
+        doOpenFile(*file, true);
+    return true;
+}
+
+bool App::_FileQuit_Action()
+{
+    doQuit();
+    return true;
+}
+
+bool App::runMenuCommand(const QString &name)
+{
+    if (name == QLatin1String("FileNew"))
+        return _FileNew_Action();
+    if (name == QLatin1String("FileOpen"))
+        return _FileOpen_Action();
+    if (name == QLatin1String("FileQuit"))
+        return _FileQuit_Action();
+    if (name == QLatin1String("ToolsShowStatus"))
+        return _ToolsShowStatus_Action();
+    return false;
 }
 
 // --- quitting -----------------------------------------------------------------------------

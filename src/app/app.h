@@ -97,6 +97,10 @@ public:
     bool isLastAppWindowClosing(QWidget *window) override;
     /// Tools > Show Status.
     bool _ToolsShowStatus_Action();
+    bool _FileNew_Action();
+    bool _FileOpen_Action();
+    bool _FileQuit_Action();
+    bool runMenuCommand(const QString &name) override;
 
     // --- quitting --------------------------------------------------------------------------
     /// Writes the window state, then asks to quit with exit code 0.

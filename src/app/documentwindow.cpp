@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
@@ -23,6 +26,8 @@ DocumentWindow::DocumentWindow(std::unique_ptr<AppDocument> document, DocumentWi
     setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 480);
     auto *layout = new QVBoxLayout(this);
+    buildMenus();
+    layout->setMenuBar(findChild<QMenuBar *>());
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("TitleLabel"));
     QFont bold = m_titleLabel->font();
@@ -46,6 +51,39 @@ DocumentWindow::~DocumentWindow()
 {
     if (m_document)
         m_document->close();
+}
+
+void DocumentWindow::buildMenus()
+{
+    // The shared menu bar comes later; until then each window carries the few commands that
+    // make documents usable.
+    auto *bar = new QMenuBar(this);
+    auto add = [this](QMenu *menu, const QString &caption, const QString &name,
+                      const QKeySequence &keys, std::function<void()> run) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, std::move(run));
+    };
+    auto app = [this](const char *name) {
+        return [this, name] { m_host.runMenuCommand(QLatin1String(name)); };
+    };
+    QMenu *file = bar->addMenu(QStringLiteral("&File"));
+    add(file, QStringLiteral("&New"), QStringLiteral("FileNew"), QKeySequence::New, app("FileNew"));
+    add(file, QStringLiteral("&Open..."), QStringLiteral("FileOpen"), QKeySequence::Open,
+        app("FileOpen"));
+    add(file, QStringLiteral("&Close Window"), QStringLiteral("FileClose"),
+        QKeySequence(QStringLiteral("Ctrl+W")), [this] { close(); });
+    add(file, QStringLiteral("&Save"), QStringLiteral("FileSave"), QKeySequence::Save, [this] {
+        if (m_document && m_document->save() == AppDocument::SaveOutcome::Written)
+            refresh();
+    });
+    file->addSeparator();
+    add(file, QStringLiteral("&Quit"), QStringLiteral("FileQuit"),
+        QKeySequence(QStringLiteral("Ctrl+Q")), app("FileQuit"));
+    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
+    add(tools, QStringLiteral("Show St&atus"), QStringLiteral("ToolsShowStatus"), QKeySequence(),
+        app("ToolsShowStatus"));
 }
 
 void DocumentWindow::refresh()

@@ -23,6 +23,9 @@ public:
     /// True (and the quit scheduled) when window is the only visible application window.
     virtual bool isLastAppWindowClosing(QWidget *window) = 0;
     virtual DialogRunner &dialogRunner() = 0;
+    /// An application menu command by its item name ("FileNew", "FileOpen", "FileQuit",
+    /// "ToolsShowStatus"); true when handled.
+    virtual bool runMenuCommand(const QString &name) = 0;
 };
 
 /// The window of one open document: for now its title and its text, editable. It owns its
@@ -61,6 +64,8 @@ protected:
 private:
     std::unique_ptr<AppDocument> m_document;
     DocumentWindowHost &m_host;
+    void buildMenus();
+
     QLabel *m_titleLabel = nullptr;
     QPlainTextEdit *m_text = nullptr;
     bool m_loading = false;

@@ -3,9 +3,10 @@
 #include "app/app.h"
 #include "app/appversion.h"
 #include "app/builtinpictures.h"
+#include "app/preferencessettings.h"
+#include "app/programhooks.h"
 #include "app/quitsignals.h"
 #include "app/scheduler.h"
-#include "app/settingsfile.h"
 #include "app/startuphooks.h"
 #include "app/systemrequirements.h"
 #include "app/transcriptdocumentsource.h"
@@ -14,6 +15,7 @@
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/widgetdialogrunner.h"
+#include "base/appbroadcaster.h"
 #include "base/util/textutilities.h"
 
 #include <QDesktopServices>
@@ -28,6 +30,8 @@ struct QixApplication::Services
     Services()
         : dialogs(runner, factory, bugSources)
         , documents(dialogs)
+        , settings([this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; })
+        , hooks([this] { return app.get(); }, documents, settings, runner)
     {
     }
 
@@ -37,8 +41,8 @@ struct QixApplication::Services
     BugReportSources bugSources;
     DialogUtilities dialogs;
     TranscriptDocumentSource documents;
-    SettingsFile settings;
-    StartupHooks hooks;
+    PreferencesSettings settings;
+    ProgramStartupHooks hooks;
     ProcessCommandRunner commands;
     std::unique_ptr<App> app;
 };

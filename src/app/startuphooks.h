@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,10 @@ public:
     virtual ~StartupHooks();
 
     virtual void showSplash() {}
+    /// The launch time is known: backups older than it are left over from an earlier run.
+    virtual void createBackups(const QDateTime &runStart) { Q_UNUSED(runStart); }
+    /// The preferences are loaded; their readers can take them now.
+    virtual void preferencesLoaded() {}
     virtual void closeSplash() {}
     virtual void createFileTypeManager() {}
     virtual void initRemote() {}

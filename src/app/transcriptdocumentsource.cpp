@@ -1,6 +1,8 @@
 #include "app/transcriptdocumentsource.h"
 
 #include "base/gui/dialogutilities.h"
+#include "transcript/appdocumentpreferences.h"
+#include "transcript/gui/utilitydocumentdialogs.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/mediareference.h"
 #include "transcript/transcriptcontent.h"
@@ -10,23 +12,37 @@
 
 namespace Qix {
 
-class TranscriptDocumentSource::Dialogs : public DocumentDialogs
+/// Forwards to the application preferences once they exist.
+class TranscriptDocumentSource::LivePreferences : public DocumentPreferences
 {
 public:
-    explicit Dialogs(DialogUtilities &dialogs) : m_dialogs(dialogs) {}
-    std::optional<QString> saveDocumentAs(const QString &currentFile,
-                                          const QString &suggestedName) override
+    void setPreferences(const AppPreferences *preferences)
     {
-        return m_dialogs.dlgSaveDocumentAs(currentFile, suggestedName);
+        m_live = preferences ? std::make_unique<AppDocumentPreferences>(*preferences) : nullptr;
     }
-    void displayMessage(const QString &message, const QString &explanation,
-                        const QString &title) override
+    const DocumentPreferences &current() const
     {
-        m_dialogs.dlgDisplayMessage(message, explanation, title);
+        return m_live ? static_cast<const DocumentPreferences &>(*m_live) : m_defaults;
     }
+    QString transcriptFont() const override { return current().transcriptFont(); }
+    qint64 transcriptFontSize() const override { return current().transcriptFontSize(); }
+    qint64 printUnits() const override { return current().printUnits(); }
+    QRectF printMargins() const override { return current().printMargins(); }
+    qint64 timecodeFPS() const override { return current().timecodeFPS(); }
+    QString timecodeFormat() const override { return current().timecodeFormat(); }
+    bool timecodeOmitFrames() const override { return current().timecodeOmitFrames(); }
+    bool timecodeIncludeSource() const override { return current().timecodeIncludeSource(); }
+    bool timecodeAllowUnbracketed() const override
+    {
+        return current().timecodeAllowUnbracketed();
+    }
+    double mediaAspectRatio() const override { return current().mediaAspectRatio(); }
+    bool autosaveEnabled() const override { return current().autosaveEnabled(); }
+    qint64 autosaveInterval() const override { return current().autosaveInterval(); }
 
 private:
-    DialogUtilities &m_dialogs;
+    DefaultDocumentPreferences m_defaults;
+    std::unique_ptr<AppDocumentPreferences> m_live;
 };
 
 namespace {
@@ -77,8 +93,9 @@ private:
 } // namespace
 
 TranscriptDocumentSource::TranscriptDocumentSource(DialogUtilities &dialogs)
-    : m_dialogs(std::make_unique<Dialogs>(dialogs))
-    , m_services{.preferences = m_preferences,
+    : m_preferences(std::make_unique<LivePreferences>())
+    , m_dialogs(std::make_unique<UtilityDocumentDialogs>(dialogs))
+    , m_services{.preferences = *m_preferences,
                  .dialogs = m_dialogs.get(),
                  .addRecentFile = {},
                  .createDataFormat = {}}
@@ -86,6 +103,17 @@ TranscriptDocumentSource::TranscriptDocumentSource(DialogUtilities &dialogs)
 }
 
 TranscriptDocumentSource::~TranscriptDocumentSource() = default;
+
+void TranscriptDocumentSource::setPreferences(const AppPreferences *preferences)
+{
+    m_preferences->setPreferences(preferences);
+}
+
+std::unique_ptr<AppDocument> TranscriptDocumentSource::wrap(
+    std::unique_ptr<TranscriptDocument> document)
+{
+    return std::make_unique<TranscriptAppDocument>(std::move(document));
+}
 
 void TranscriptDocumentSource::setRecentFileHandler(std::function<void(const QString &)> handler)
 {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -157,4 +158,38 @@ TEST_F(StatusWindowTest, closing_hides_unless_quitting_and_hidden_windows_keep_c
     EXPECT_TRUE(window.close());
     dropped();
     EXPECT_EQ(window.seekDrops(), 1) << "no seek messages after the quit closed it";
+}
+
+// Renders the window as the user sees it; with QIX_SHOT_DIR set the pictures are kept there.
+TEST(StatusWindowPicture, renders_both_tabs)
+{
+    AppBroadcaster broadcaster;
+    StatusWindow window(&broadcaster);
+    const QDateTime when(QDate(2025, 3, 14), QTime(9, 26, 53));
+    window.log(when, QStringLiteral("INFO"), QStringLiteral("app"),
+               QStringLiteral("Launch at 2025-03-14 09:26:53"));
+    window.log(when, QStringLiteral("DEBUG"), QStringLiteral("timer:startup"),
+               QStringLiteral("1.02s: Loaded prefs"));
+    window.log(when, QStringLiteral("WARN"), QStringLiteral("media"),
+               QStringLiteral("Imprecise timing for interview.mp3"));
+    window.log(when, QStringLiteral("ERROR"), QStringLiteral("app"),
+               QStringLiteral("There was a problem opening file 'broken.qixntr'."));
+    broadcaster.seekCompleted(0.25);
+    broadcaster.seekCompleted(0.5);
+    broadcaster.seekDropped();
+    window.show();
+    QCoreApplication::processEvents();
+    const QImage logs = window.grab().toImage();
+    window.tabPanel()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    const QImage media = window.grab().toImage();
+    ASSERT_FALSE(logs.isNull());
+    EXPECT_GE(logs.width(), 680);
+    EXPECT_NE(logs, media);
+    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(logs.save(folder + QStringLiteral("/statuswindow-logs.png")));
+        EXPECT_TRUE(media.save(folder + QStringLiteral("/statuswindow-media.png")));
+    }
 }

@@ -1,0 +1,78 @@
+#include "app/preferencessettings.h"
+
+#include "storage/apppreferences.h"
+
+namespace Qix {
+
+PreferencesSettings::PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster)
+    : m_broadcaster(std::move(broadcaster))
+{
+}
+
+PreferencesSettings::~PreferencesSettings() = default;
+
+AppPreferences &PreferencesSettings::ensure()
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<AppPreferences>(m_broadcaster ? m_broadcaster()
+                                                                       : nullptr);
+    return *m_preferences;
+}
+
+void PreferencesSettings::setFile(const std::optional<QString> &file)
+{
+    ensure().setFile(file.value_or(QString()));
+}
+
+void PreferencesSettings::load()
+{
+    ensure().load();
+}
+
+bool PreferencesSettings::save()
+{
+    return bool(ensure().save());
+}
+
+bool PreferencesSettings::firstRun() const
+{
+    return !m_preferences || m_preferences->firstRun();
+}
+
+QString PreferencesSettings::logLevel() const
+{
+    return m_preferences ? m_preferences->logLevel() : QStringLiteral("warning");
+}
+
+bool PreferencesSettings::autoUpdateEnabled() const
+{
+    return !m_preferences || m_preferences->autoUpdateEnabled();
+}
+
+bool PreferencesSettings::shortcutsEnabled() const
+{
+    return !m_preferences || m_preferences->shortcutsEnabled();
+}
+
+bool PreferencesSettings::firstTimeLibrary() const
+{
+    return !m_preferences || m_preferences->firstTimeLibrary();
+}
+
+void PreferencesSettings::setFirstTimeLibrary(bool value)
+{
+    ensure().setFirstTimeLibrary(value);
+}
+
+bool PreferencesSettings::showWelcomeSetup() const
+{
+    return !m_preferences || m_preferences->showWelcomeSetup();
+}
+
+void PreferencesSettings::notifyHiddenPreferences()
+{
+    if (m_preferences)
+        m_preferences->notifyHiddenPreferences();
+}
+
+} // namespace Qix

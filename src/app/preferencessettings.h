@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/appsettings.h"
+
+#include <functional>
+#include <memory>
+
+namespace Qix {
+
+class AppPreferences;
+class ZYL_Broadcaster;
+
+/// The start-up's view of the application preferences. The preferences are made on the first
+/// setFile(), when the program's broadcaster exists, so their change messages reach it.
+class PreferencesSettings : public AppSettings
+{
+public:
+    explicit PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster);
+    ~PreferencesSettings() override;
+
+    /// None before start-up has reached the preferences.
+    AppPreferences *preferences() const { return m_preferences.get(); }
+
+    void setFile(const std::optional<QString> &file) override;
+    void load() override;
+    bool save() override;
+    bool firstRun() const override;
+    QString logLevel() const override;
+    bool autoUpdateEnabled() const override;
+    bool shortcutsEnabled() const override;
+    bool firstTimeLibrary() const override;
+    void setFirstTimeLibrary(bool value) override;
+    bool showWelcomeSetup() const override;
+    void notifyHiddenPreferences() override;
+
+private:
+    AppPreferences &ensure();
+
+    std::function<ZYL_Broadcaster *()> m_broadcaster;
+    std::unique_ptr<AppPreferences> m_preferences;
+};
+
+} // namespace Qix

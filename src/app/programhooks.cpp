@@ -1,0 +1,76 @@
+#include "app/programhooks.h"
+
+#include "app/app.h"
+#include "app/preferencessettings.h"
+#include "app/transcriptdocumentsource.h"
+#include "base/appbroadcaster.h"
+#include "base/applocations.h"
+#include "storage/version2to3migrator.h"
+#include "transcript/documentbackups.h"
+#include "transcript/gui/backupwindow.h"
+#include "transcript/transcriptdocument.h"
+
+namespace Qix {
+
+ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
+                                         TranscriptDocumentSource &documents,
+                                         PreferencesSettings &settings, DialogRunner &dialogs)
+    : m_app(std::move(app))
+    , m_documents(documents)
+    , m_settings(settings)
+    , m_dialogs(dialogs)
+{
+}
+
+ProgramStartupHooks::~ProgramStartupHooks()
+{
+    delete m_backupWindow.data();
+    m_documents.setBackups(nullptr);
+}
+
+void ProgramStartupHooks::createBackups(const QDateTime &runStart)
+{
+    const auto folder = AppLocations::backupFolder();
+    if (!folder)
+        return;
+    m_backups = std::make_unique<DocumentBackups>(*folder, runStart);
+    m_documents.setBackups(m_backups.get());
+}
+
+void ProgramStartupHooks::preferencesLoaded()
+{
+    m_documents.setPreferences(m_settings.preferences());
+    if (App *app = m_app())
+        m_documents.setBroadcaster(app->broadcaster());
+}
+
+void ProgramStartupHooks::migrateVersion2(bool preferences, bool shortcuts, bool overwrite)
+{
+    MigrationServices services;
+    if (App *app = m_app())
+        services.broadcaster = app->broadcaster();
+    Version2to3Migrator::migrate(preferences, shortcuts, overwrite, services);
+}
+
+void ProgramStartupHooks::showBackupsIfPresent()
+{
+    App *app = m_app();
+    if (!m_backups || !app || !m_backups->hasBackups())
+        return;
+    if (!m_backupWindow) {
+        auto *window = new BackupWindow(
+            *m_backups, m_documents.services(), m_dialogs,
+            [this](std::unique_ptr<TranscriptDocument> document) {
+                if (App *owner = m_app())
+                    owner->createWindow(TranscriptDocumentSource::wrap(std::move(document)));
+            });
+        window->setQuittingCheck([this] { return m_app() && m_app()->appQuitting(); });
+        window->setLastWindowCheck(
+            [this](QWidget *w) { return m_app() && m_app()->isLastAppWindowClosing(w); });
+        app->windowList().add(window, AppWindowList::Kind::AppWindow);
+        m_backupWindow = window;
+    }
+    m_backupWindow->showIfBackupsPresent();
+}
+
+} // namespace Qix

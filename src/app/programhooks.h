@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/startuphooks.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace Qix {
+
+class App;
+class BackupWindow;
+class DialogRunner;
+class DocumentBackups;
+class PreferencesSettings;
+class TranscriptDocumentSource;
+
+/// The start-up steps of the subsystems the program has so far: the version-2 migration, the
+/// preferences for documents, and the automatic backups with their window.
+class ProgramStartupHooks : public StartupHooks
+{
+public:
+    ProgramStartupHooks(std::function<App *()> app, TranscriptDocumentSource &documents,
+                        PreferencesSettings &settings, DialogRunner &dialogs);
+    ~ProgramStartupHooks() override;
+
+    void createBackups(const QDateTime &runStart) override;
+    void preferencesLoaded() override;
+    void migrateVersion2(bool preferences, bool shortcuts, bool overwrite) override;
+    void showBackupsIfPresent() override;
+
+private:
+    std::function<App *()> m_app;
+    TranscriptDocumentSource &m_documents;
+    PreferencesSettings &m_settings;
+    DialogRunner &m_dialogs;
+    std::unique_ptr<DocumentBackups> m_backups;
+    QPointer<BackupWindow> m_backupWindow;
+};
+
+} // namespace Qix
