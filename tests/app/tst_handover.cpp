@@ -2,6 +2,10 @@
 #include "support/printers.h"
 
 #include "app/zyl_application.h"
+#include "transcript/documentpreferences.h"
+#include "transcript/documentservices.h"
+#include "transcript/transcriptcontent.h"
+#include "transcript/transcriptdocument.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -131,6 +135,10 @@ TEST(SingleInstance, stale_socket_and_lock_of_a_crashed_run_never_block)
     EXPECT_TRUE(f.app->checkForOtherInstances());
     EXPECT_TRUE(f.app->isListening());
     EXPECT_TRUE(QFile::exists(folder + "/ipc.sock"));
+    // Only this user may hand documents over.
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(folder + "/ipc.sock").permissions() & others, QFile::Permissions());
 }
 
 TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
@@ -152,9 +160,14 @@ TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
     }
     const QString document = home.filePath("handed over.qixntr");
     {
-        QFile file(document);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not much of a document\n");
+        Qix::DefaultDocumentPreferences preferences;
+        Qix::DocumentServices services{.preferences = preferences,
+                                       .dialogs = nullptr,
+                                       .addRecentFile = {},
+                                       .createDataFormat = {}};
+        Qix::TranscriptDocument written(services);
+        written.setTranscript(Qix::TranscriptContent::fromPlainText(QStringLiteral("hello")));
+        ASSERT_TRUE(written.writeVersion2(document, false).hasValue());
     }
 
     QProcess first;
@@ -186,6 +199,7 @@ TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
     while (!logText().contains("Opening document handed over.qixntr") && !opened.hasExpired())
         QThread::msleep(50);
     EXPECT_TRUE(logText().contains("Opening document handed over.qixntr")) << logText().toStdString();
+    EXPECT_FALSE(logText().contains("There was a problem opening file")) << logText().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();

@@ -23,8 +23,9 @@ TEST(ProgramSmoke, starts_and_quits_cleanly_on_request)
     program.start(QStringLiteral(QIX_PROGRAM_PATH), {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    // Give it time to reach its event loop; a quit request before that is honoured too.
-    QThread::msleep(1500);
+    // Past the deferred open events, the splash and the core start-up: none of them may end
+    // the run on its own.
+    QThread::msleep(3000);
     ASSERT_EQ(program.state(), QProcess::Running) << "the program ended on its own";
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(20000));

@@ -1,0 +1,80 @@
+#include "support/printers.h"
+
+#include "app/transcriptdocumentsource.h"
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/scripteddialogrunner.h"
+#include "transcript/transcriptcontent.h"
+#include "transcript/transcriptdocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qix;
+
+namespace {
+
+class TranscriptDocuments : public testing::Test
+{
+protected:
+    /// A document file in the key=value form, under the given name.
+    QString writeDocument(const QString &name, const QString &text)
+    {
+        TranscriptDocument document(source.services());
+        document.setTranscript(TranscriptContent::fromPlainText(text));
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(document.writeVersion2(path, false).hasValue());
+        return path;
+    }
+
+    QTemporaryDir dir;
+    ScriptedDialogRunner runner;
+    DialogFactory factory;
+    BugReportSources sources;
+    DialogUtilities dialogs{runner, factory, sources};
+    TranscriptDocumentSource source{dialogs};
+};
+
+} // namespace
+
+TEST_F(TranscriptDocuments, an_older_ntr_file_opens_through_the_key_value_reader)
+{
+    const QString path = writeDocument(QStringLiteral("older.ntr"), QStringLiteral("[00:00:01.00] hello"));
+    auto opened = source.openFile(path);
+    ASSERT_TRUE(opened.hasValue()) << opened.error().detail.toStdString();
+    EXPECT_EQ(opened.value()->title(), QStringLiteral("older.ntr"));
+    EXPECT_TRUE(opened.value()->text().contains(QStringLiteral("hello")));
+    EXPECT_FALSE(opened.value()->isDirty());
+}
+
+TEST_F(TranscriptDocuments, a_damaged_file_is_an_error_not_a_document)
+{
+    QFile file(dir.filePath(QStringLiteral("damaged.qixntr")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xff\xfe\x00garbage");
+    file.close();
+    EXPECT_FALSE(source.openFile(file.fileName()).hasValue());
+}
+
+TEST_F(TranscriptDocuments, new_documents_are_untitled_and_saving_asks_for_a_file)
+{
+    std::unique_ptr<AppDocument> document = source.newDocument();
+    document->setUntitledIndex(2);
+    EXPECT_EQ(document->title(), QStringLiteral("untitled 2"));
+    document->setText(QStringLiteral("typed"));
+    document->setDirty(true);
+    runner.addAnswer(DialogAnswer::Cancel); // the save dialog
+    EXPECT_EQ(document->save(), AppDocument::SaveOutcome::Cancelled);
+    EXPECT_TRUE(document->isDirty());
+    const QString target = dir.filePath(QStringLiteral("saved.qixntr"));
+    runner.addAnswer(ChosenFile{target});
+    EXPECT_EQ(document->save(), AppDocument::SaveOutcome::Written);
+    EXPECT_FALSE(document->isDirty());
+    EXPECT_TRUE(QFile::exists(target));
+    auto reopened = source.openFile(target);
+    ASSERT_TRUE(reopened.hasValue());
+    EXPECT_EQ(reopened.value()->text(), QStringLiteral("typed"));
+}
