@@ -1,5 +1,9 @@
 #include "support/printers.h"
 
+#include "base/zyl_broadcaster.h"
+#include "base/zyl_listener.h"
+#include "base/zyl_message.h"
+#include "media/busmediabroadcaster.h"
 #include "media/mediabroadcaster.h"
 #include "media/offlineclockprovider.h"
 #include "media/offlinenoneprovider.h"
@@ -500,4 +504,35 @@ TEST(MediaSource, display_names)
     EXPECT_EQ(s.name(), u"Stopwatch"_s);
     s.title = u"Court"_s;
     EXPECT_EQ(s.name(), u"Court"_s);
+}
+
+namespace {
+
+class BusRecorder : public ZYL_Listener
+{
+public:
+    void handleMessage(const ZYL_Message &message) override { received.append(message); }
+    QList<ZYL_Message> received;
+};
+
+} // namespace
+
+TEST_F(StopwatchFixture, provider_events_reach_the_message_bus)
+{
+    auto bus = std::make_unique<ZYL_Broadcaster>();
+    BusRecorder listener;
+    bus->addTypeListener(&listener, nullptr, u"media.provider"_s);
+    BusMediaBroadcaster forwarder(bus.get());
+
+    SteppedMediaClock c;
+    OfflineStopwatchProvider p(stopwatchSource(), c);
+    p.setBroadcaster(&forwarder);
+    p.checkLoadProgress();
+    ASSERT_FALSE(listener.received.isEmpty());
+    EXPECT_EQ(listener.received.first().getSender(), &p);
+    EXPECT_EQ(listener.received.first().getParam(1), QVariant(1));
+
+    // Once the bus is gone during shutdown, the provider's events go nowhere.
+    bus.reset();
+    p.doCommand({10, {}});
 }
