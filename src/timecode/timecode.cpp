@@ -2,6 +2,7 @@
 
 #include "base/qixassert.h"
 #include "timecode/avtimecodembs.h"
+#include "timecode/decimaldigits.h"
 #include "timecode/timecodescanner.h"
 
 #include <QRegularExpression>
@@ -188,23 +189,6 @@ bool readNumbers(QStringView text, const TimeCodeScanner::Match &m, ParsedTimeCo
     };
     return read(m.hours, out.hours) && read(m.minutes, out.minutes) && read(m.seconds, out.seconds)
            && read(m.frames, out.frames);
-}
-
-// Writes at least minDigits decimal digits of the magnitude of value; returns the end.
-char16_t *writeNumber(char16_t *out, qint64 value, int minDigits)
-{
-    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    char16_t digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (n < minDigits)
-        digits[n++] = u'0';
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
 }
 
 } // namespace
@@ -603,14 +587,14 @@ QString TimeCode::formatTimeCode(QStringView source, bool negative, qint64 hours
     char16_t *p = buffer;
     if (negative)
         *p++ = u'-';
-    p = writeNumber(p, hours, 2);
+    p = writeDecimalDigits(p, hours, 2);
     *p++ = u':';
-    p = writeNumber(p, minutes, 2);
+    p = writeDecimalDigits(p, minutes, 2);
     *p++ = u':';
-    p = writeNumber(p, seconds, 2);
+    p = writeDecimalDigits(p, seconds, 2);
     if (!omitFrames) {
         *p++ = rate == Rate2997Drop ? u';' : separator.unicode();
-        p = writeNumber(p, frames, rate == RateMilliseconds ? 3 : 2);
+        p = writeDecimalDigits(p, frames, rate == RateMilliseconds ? 3 : 2);
     }
     const qsizetype length = p - buffer;
     if (source.isEmpty())

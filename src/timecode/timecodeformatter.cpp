@@ -1,5 +1,6 @@
 #include "timecode/timecodeformatter.h"
 
+#include "timecode/decimaldigits.h"
 #include "timecode/timecode.h"
 
 #include <QVarLengthArray>
@@ -14,17 +15,9 @@ using Buffer = QVarLengthArray<char16_t, 128>;
 
 void appendNumber(Buffer &out, qint64 value, int width)
 {
-    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
     char16_t digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (n < width)
-        digits[n++] = u'0';
-    while (n > 0)
-        out.append(digits[--n]);
+    const char16_t *end = writeDecimalDigits(digits, value, width);
+    out.append(digits, end - digits);
 }
 
 void appendText(Buffer &out, QStringView text)
