@@ -212,8 +212,7 @@ void App::startupComplete()
     scheduler().callLater(LaunchTelemetryDelayMs, this, QStringLiteral("telemetryLaunched"),
                           [this] { m_services.hooks.telemetryLaunched(); });
     AppSettings *settings = m_preferences;
-    scheduler().callLater(HiddenPreferencesDelayMs, this,
-                          QStringLiteral("notifyHiddenPreferences"),
+    scheduler().callLater(HiddenPreferencesDelayMs, this, QStringLiteral("notifyHiddenPreferences"),
                           [settings] { settings->notifyHiddenPreferences(); });
     Logger::timeEnd(QStringLiteral("startup"));
 }
@@ -264,8 +263,8 @@ bool App::isDocumentFile(const QString &file)
 {
     const QString name = QFileInfo(file).fileName();
     const QString typeName = QMimeDatabase().mimeTypeForFile(file).name();
-    const bool typeMatches = typeName.compare(QStringLiteral("text/noterra"), Qt::CaseInsensitive)
-                             == 0;
+    const bool typeMatches
+        = typeName.compare(QStringLiteral("text/noterra"), Qt::CaseInsensitive) == 0;
     if (name.size() >= 32) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString extension = dot < 0 ? name : name.mid(dot + 1);

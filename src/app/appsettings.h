@@ -19,12 +19,12 @@ public:
 
     /// True until load() read an existing settings file.
     virtual bool firstRun() const = 0;
-    virtual QString logLevel() const = 0;        ///< "log.level", default "warning"
-    virtual bool autoUpdateEnabled() const = 0;  ///< "autoupdate.enabled", default true
-    virtual bool shortcutsEnabled() const = 0;   ///< "shortcuts.enabled", default true
-    virtual bool firstTimeLibrary() const = 0;   ///< "first.time.library", default true
+    virtual QString logLevel() const = 0;       ///< "log.level", default "warning"
+    virtual bool autoUpdateEnabled() const = 0; ///< "autoupdate.enabled", default true
+    virtual bool shortcutsEnabled() const = 0;  ///< "shortcuts.enabled", default true
+    virtual bool firstTimeLibrary() const = 0;  ///< "first.time.library", default true
     virtual void setFirstTimeLibrary(bool value) = 0;
-    virtual bool showWelcomeSetup() const = 0;   ///< "welcome.last_build" below 390
+    virtual bool showWelcomeSetup() const = 0; ///< "welcome.last_build" below 390
     /// Logs a NOTIFY line for each hidden preference that is set.
     virtual void notifyHiddenPreferences() = 0;
 };

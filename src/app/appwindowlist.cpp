@@ -8,8 +8,7 @@ namespace Qix {
 
 AppWindowList::AppWindowList(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void AppWindowList::add(QWidget *window, Kind kind)
 {

@@ -17,7 +17,7 @@ class AppWindowList : public QObject
 
 public:
     enum class Kind {
-        Document, ///< a document window
+        Document,  ///< a document window
         AppWindow, ///< a window that counts for the last-window rule (status, library ...)
         Tool,      ///< floating tool windows, dialogs: never keep the program alive
     };

@@ -43,8 +43,8 @@ namespace {
 
 struct Placeholder
 {
-    int tiles;     // states side by side
-    int width;     // of one tile at standard resolution
+    int tiles; // states side by side
+    int width; // of one tile at standard resolution
     int height;
     QString glyph; // drawn in each tile
 };
@@ -180,28 +180,82 @@ void setLookup(PictureLookup *lookup)
     caches() = Caches{};
 }
 
-const QPixmap *clock_icon() { return singleFile(QStringLiteral("clock_icon.bmp")); }
-const QPixmap *helpbrowser() { return singleFile(QStringLiteral("help-browser.png")); }
-const QIcon *mediaStartTiles() { return pictureSet(QStringLiteral("mediaStartTiles")); }
-const QIcon *mediaReviewTiles() { return pictureSet(QStringLiteral("mediaReviewTiles")); }
-const QIcon *mediaStepBackTiles() { return pictureSet(QStringLiteral("mediaStepBackTiles")); }
-const QIcon *mediaStepForwardTiles() { return pictureSet(QStringLiteral("mediaStepForwardTiles")); }
-const QIcon *mediaCueTiles() { return pictureSet(QStringLiteral("mediaCueTiles")); }
-const QIcon *mediaEndTiles() { return pictureSet(QStringLiteral("mediaEndTiles")); }
-const QIcon *mediaSkipBackTiles() { return pictureSet(QStringLiteral("mediaSkipBackTiles")); }
-const QIcon *mediaSkipForwardTiles() { return pictureSet(QStringLiteral("mediaSkipForwardTiles")); }
-const QIcon *mediaPlayPauseTiles() { return pictureSet(QStringLiteral("mediaPlayPauseTiles")); }
-const QIcon *volumeLevelTiles() { return pictureSet(QStringLiteral("volumeLevelTiles")); }
-const QIcon *mediaStopwatchIcon() { return pictureSet(QStringLiteral("mediaStopwatchIcon")); }
-const QIcon *mediaTimerIcon() { return pictureSet(QStringLiteral("mediaTimerIcon")); }
-const QIcon *mediaUndefinedIcon() { return pictureSet(QStringLiteral("mediaUndefinedIcon")); }
-const QIcon *mediaPlayRateTiles() { return pictureSet(QStringLiteral("mediaPlayRateTiles")); }
-const QIcon *app_background_3() { return pictureSet(QStringLiteral("app_background_3")); }
+const QPixmap *clock_icon()
+{
+    return singleFile(QStringLiteral("clock_icon.bmp"));
+}
+const QPixmap *helpbrowser()
+{
+    return singleFile(QStringLiteral("help-browser.png"));
+}
+const QIcon *mediaStartTiles()
+{
+    return pictureSet(QStringLiteral("mediaStartTiles"));
+}
+const QIcon *mediaReviewTiles()
+{
+    return pictureSet(QStringLiteral("mediaReviewTiles"));
+}
+const QIcon *mediaStepBackTiles()
+{
+    return pictureSet(QStringLiteral("mediaStepBackTiles"));
+}
+const QIcon *mediaStepForwardTiles()
+{
+    return pictureSet(QStringLiteral("mediaStepForwardTiles"));
+}
+const QIcon *mediaCueTiles()
+{
+    return pictureSet(QStringLiteral("mediaCueTiles"));
+}
+const QIcon *mediaEndTiles()
+{
+    return pictureSet(QStringLiteral("mediaEndTiles"));
+}
+const QIcon *mediaSkipBackTiles()
+{
+    return pictureSet(QStringLiteral("mediaSkipBackTiles"));
+}
+const QIcon *mediaSkipForwardTiles()
+{
+    return pictureSet(QStringLiteral("mediaSkipForwardTiles"));
+}
+const QIcon *mediaPlayPauseTiles()
+{
+    return pictureSet(QStringLiteral("mediaPlayPauseTiles"));
+}
+const QIcon *volumeLevelTiles()
+{
+    return pictureSet(QStringLiteral("volumeLevelTiles"));
+}
+const QIcon *mediaStopwatchIcon()
+{
+    return pictureSet(QStringLiteral("mediaStopwatchIcon"));
+}
+const QIcon *mediaTimerIcon()
+{
+    return pictureSet(QStringLiteral("mediaTimerIcon"));
+}
+const QIcon *mediaUndefinedIcon()
+{
+    return pictureSet(QStringLiteral("mediaUndefinedIcon"));
+}
+const QIcon *mediaPlayRateTiles()
+{
+    return pictureSet(QStringLiteral("mediaPlayRateTiles"));
+}
+const QIcon *app_background_3()
+{
+    return pictureSet(QStringLiteral("app_background_3"));
+}
 const QIcon *transcriptSettingsButtonMask()
 {
     return pictureSet(QStringLiteral("transcriptSettingsButtonMask"));
 }
-const QIcon *appIcon() { return pictureSet(QStringLiteral("appIcon")); }
+const QIcon *appIcon()
+{
+    return pictureSet(QStringLiteral("appIcon"));
+}
 
 QString media_lookups()
 {

@@ -140,8 +140,8 @@ bool DocumentWindow::handleCancelClose()
     // Only a document that was really written may be closed.
     MessageRequest failed;
     failed.title = QStringLiteral("Error Saving File");
-    failed.message = QStringLiteral("The document \"%1\" could not be saved.")
-                         .arg(m_document->title());
+    failed.message
+        = QStringLiteral("The document \"%1\" could not be saved.").arg(m_document->title());
     failed.explanation = m_document->lastSaveError();
     failed.icon = MessageIcon::Caution;
     failed.actionCaption = QStringLiteral("OK");

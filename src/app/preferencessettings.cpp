@@ -6,16 +6,14 @@ namespace Qix {
 
 PreferencesSettings::PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster)
     : m_broadcaster(std::move(broadcaster))
-{
-}
+{}
 
 PreferencesSettings::~PreferencesSettings() = default;
 
 AppPreferences &PreferencesSettings::ensure()
 {
     if (!m_preferences)
-        m_preferences = std::make_unique<AppPreferences>(m_broadcaster ? m_broadcaster()
-                                                                       : nullptr);
+        m_preferences = std::make_unique<AppPreferences>(m_broadcaster ? m_broadcaster() : nullptr);
     return *m_preferences;
 }
 

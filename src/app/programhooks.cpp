@@ -19,8 +19,7 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
     , m_documents(documents)
     , m_settings(settings)
     , m_dialogs(dialogs)
-{
-}
+{}
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {

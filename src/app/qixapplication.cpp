@@ -11,11 +11,11 @@
 #include "app/systemrequirements.h"
 #include "app/transcriptdocumentsource.h"
 #include "app/windowsrequirementsdialog.h"
+#include "base/appbroadcaster.h"
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/widgetdialogrunner.h"
-#include "base/appbroadcaster.h"
 #include "base/util/textutilities.h"
 
 #include <QDesktopServices>
@@ -30,10 +30,10 @@ struct QixApplication::Services
     Services()
         : dialogs(runner, factory, bugSources)
         , documents(dialogs)
-        , settings([this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; })
+        , settings(
+              [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; })
         , hooks([this] { return app.get(); }, documents, settings, runner)
-    {
-    }
+    {}
 
     TimerScheduler scheduler;
     WidgetDialogRunner runner;
@@ -77,22 +77,19 @@ QixApplication::QixApplication(int &argc, char **argv)
     });
     AppServices services{s.scheduler, s.runner, s.dialogs, s.documents, s.settings, s.hooks};
     services.meetsSystemRequirements = [&s] {
-        const RequirementsStatus status =
-            SystemRequirements::evaluate(SystemRequirements::probe(s.commands));
+        const RequirementsStatus status
+            = SystemRequirements::evaluate(SystemRequirements::probe(s.commands));
         return WindowsRequirementsDialog::meetsWindowsRequirements(status, openWebLink);
     };
-    services.shiftHeld = [] {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-    };
-    services.altHeld = [] {
-        return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
-    };
+    services.shiftHeld
+        = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };
+    services.altHeld
+        = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
     services.exitEventLoop = [](int code) { QCoreApplication::exit(code); };
     services.programFolder = applicationDirPath();
     s.app = std::make_unique<App>(std::move(services));
-    s.documents.setRecentFileHandler([this](const QString &file) {
-        m_services->app->addRecentFile(file);
-    });
+    s.documents.setRecentFileHandler(
+        [this](const QString &file) { m_services->app->addRecentFile(file); });
 
     m_quitSignals = new QuitSignals(this);
     connect(m_quitSignals, &QuitSignals::quitRequested, this, &QixApplication::requestQuit);

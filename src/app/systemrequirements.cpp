@@ -61,8 +61,8 @@ RequirementsStatus evaluate(const SystemFacts &facts)
 {
     RequirementsStatus status;
     Logger::debug(s_category, QStringLiteral("Windows ") + facts.osText);
-    status.hasWindows10 = !facts.windows
-                          || windowsVersionMeets(facts.osMajor, facts.osMinor, facts.osBuild);
+    status.hasWindows10
+        = !facts.windows || windowsVersionMeets(facts.osMajor, facts.osMinor, facts.osBuild);
     if (facts.windows) {
         Logger::debug(s_category, QStringLiteral(".NET:\r\n") + facts.runtimesOutput);
         status.hasDotNet = dotNetOutputMeets(facts.runtimesOutput);
@@ -103,8 +103,8 @@ SystemFacts probe(CommandRunner &runner, const QString &audioTool)
     facts.osText = QSysInfo::prettyProductName();
 #ifdef Q_OS_WIN
     facts.windows = true;
-    const auto runtimes = runner.run(QStringLiteral("dotnet"), {QStringLiteral("--list-runtimes")},
-                                     ToolTimeoutMs);
+    const auto runtimes
+        = runner.run(QStringLiteral("dotnet"), {QStringLiteral("--list-runtimes")}, ToolTimeoutMs);
     facts.runtimesOutput = runtimes.text;
 #else
     const auto tool = runner.run(audioTool, {QStringLiteral("-version")}, ToolTimeoutMs);

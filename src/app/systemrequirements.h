@@ -15,7 +15,7 @@ public:
     {
         bool finished = false; ///< started and ended within the time limit
         int exitCode = -1;
-        QString text;          ///< standard output and error
+        QString text; ///< standard output and error
     };
     virtual ~CommandRunner();
     virtual Output run(const QString &program, const QStringList &arguments, int timeoutMs) = 0;
@@ -37,8 +37,8 @@ struct SystemFacts
     QString osText;
     /// Windows-only rows: they pass on every other system.
     bool windows = false;
-    QString runtimesOutput;  ///< "dotnet --list-runtimes" (Windows)
-    QString browserVersion;  ///< the web runtime's version, empty when none is installed
+    QString runtimesOutput;     ///< "dotnet --list-runtimes" (Windows)
+    QString browserVersion;     ///< the web runtime's version, empty when none is installed
     bool toolsFinished = false; ///< the audio tool ran within its time limit
     int toolsExitCode = -1;
     QString toolsOutput;

@@ -2,8 +2,8 @@
 
 #include "base/gui/dialogutilities.h"
 #include "transcript/appdocumentpreferences.h"
-#include "transcript/gui/utilitydocumentdialogs.h"
 #include "transcript/filebackendversion2.h"
+#include "transcript/gui/utilitydocumentdialogs.h"
 #include "transcript/mediareference.h"
 #include "transcript/transcriptcontent.h"
 #include "transcript/transcriptdocument.h"
@@ -32,10 +32,7 @@ public:
     QString timecodeFormat() const override { return current().timecodeFormat(); }
     bool timecodeOmitFrames() const override { return current().timecodeOmitFrames(); }
     bool timecodeIncludeSource() const override { return current().timecodeIncludeSource(); }
-    bool timecodeAllowUnbracketed() const override
-    {
-        return current().timecodeAllowUnbracketed();
-    }
+    bool timecodeAllowUnbracketed() const override { return current().timecodeAllowUnbracketed(); }
     double mediaAspectRatio() const override { return current().mediaAspectRatio(); }
     bool autosaveEnabled() const override { return current().autosaveEnabled(); }
     qint64 autosaveInterval() const override { return current().autosaveInterval(); }
@@ -52,8 +49,7 @@ class TranscriptAppDocument : public AppDocument
 public:
     explicit TranscriptAppDocument(std::unique_ptr<TranscriptDocument> document)
         : m_document(std::move(document))
-    {
-    }
+    {}
 
     QString title() const override { return m_document->title(); }
     QString file() const override { return m_document->file(); }
@@ -99,8 +95,7 @@ TranscriptDocumentSource::TranscriptDocumentSource(DialogUtilities &dialogs)
                  .dialogs = m_dialogs.get(),
                  .addRecentFile = {},
                  .createDataFormat = {}}
-{
-}
+{}
 
 TranscriptDocumentSource::~TranscriptDocumentSource() = default;
 
@@ -109,8 +104,8 @@ void TranscriptDocumentSource::setPreferences(const AppPreferences *preferences)
     m_preferences->setPreferences(preferences);
 }
 
-std::unique_ptr<AppDocument> TranscriptDocumentSource::wrap(
-    std::unique_ptr<TranscriptDocument> document)
+std::unique_ptr<AppDocument>
+TranscriptDocumentSource::wrap(std::unique_ptr<TranscriptDocument> document)
 {
     return std::make_unique<TranscriptAppDocument>(std::move(document));
 }

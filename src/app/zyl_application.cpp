@@ -33,8 +33,7 @@ ZYL_Application::ZYL_Application(Scheduler &scheduler, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
     , m_commandLine(defaultCommandLine())
-{
-}
+{}
 
 ZYL_Application::~ZYL_Application()
 {

@@ -62,7 +62,9 @@ public:
 class RecordingHooks : public Qix::StartupHooks
 {
 public:
-    explicit RecordingHooks(QStringList &steps) : m_steps(steps) {}
+    explicit RecordingHooks(QStringList &steps)
+        : m_steps(steps)
+    {}
 
     void showSplash() override { m_steps << "showSplash"; }
     void closeSplash() override { m_steps << "closeSplash"; }
@@ -116,7 +118,9 @@ private:
 class FakeSettings : public Qix::AppSettings
 {
 public:
-    explicit FakeSettings(QStringList *steps = nullptr) : m_steps(steps) {}
+    explicit FakeSettings(QStringList *steps = nullptr)
+        : m_steps(steps)
+    {}
 
     void setFile(const std::optional<QString> &file) override { this->file = file; }
     void load() override

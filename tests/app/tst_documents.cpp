@@ -120,23 +120,23 @@ struct ValidFileCase
     bool valid;
 };
 class ValidFile : public testing::TestWithParam<ValidFileCase>
-{};
+{
+};
 
 TEST_P(ValidFile, accepts_the_document_extensions)
 {
     EXPECT_EQ(Qix::App::isValidFile(QString::fromUtf8(GetParam().file)), GetParam().valid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    App, ValidFile,
-    testing::Values(ValidFileCase{"current", "/a/talk.qixntr", true},
-                    ValidFileCase{"upper_case", "/a/TALK.QIXNTR", true},
-                    ValidFileCase{"older", "/a/talk.ntr", true},
-                    ValidFileCase{"version_3", "/a/talk.qixnoterra3", true},
-                    ValidFileCase{"no_extension", "/a/qixntr", false},
-                    ValidFileCase{"text", "/a/talk.txt", false},
-                    ValidFileCase{"trailing_dot", "/a/talk.qixntr.", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(App, ValidFile,
+                         testing::Values(ValidFileCase{"current", "/a/talk.qixntr", true},
+                                         ValidFileCase{"upper_case", "/a/TALK.QIXNTR", true},
+                                         ValidFileCase{"older", "/a/talk.ntr", true},
+                                         ValidFileCase{"version_3", "/a/talk.qixnoterra3", true},
+                                         ValidFileCase{"no_extension", "/a/qixntr", false},
+                                         ValidFileCase{"text", "/a/talk.txt", false},
+                                         ValidFileCase{"trailing_dot", "/a/talk.qixntr.", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct GestaltCase
 {
@@ -145,7 +145,8 @@ struct GestaltCase
     const char *text;
 };
 class Gestalt : public testing::TestWithParam<GestaltCase>
-{};
+{
+};
 
 TEST_P(Gestalt, unpacks_major_minor_revision_and_stage)
 {
@@ -163,3 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                     GestaltCase{"stage_e0", 0x0301E000, "3.0.1 (Development)"},
                     GestaltCase{"stage_a0", 0x0301A000, "3.0.1 (Development)"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DocumentFile, long_names_are_known_by_extension_short_ones_by_type_only)
+{
+    const QString forty
+        = QStringLiteral("/a/") + QString(36, QLatin1Char('x')) + QStringLiteral(".ntr");
+    EXPECT_TRUE(Qix::App::isDocumentFile(forty));
+    EXPECT_FALSE(Qix::App::isDocumentFile(QStringLiteral("/a/short.ntr")));
+    EXPECT_FALSE(Qix::App::isDocumentFile(QStringLiteral("/a/") + QString(36, QLatin1Char('x'))
+                                          + QStringLiteral(".txt")));
+}

@@ -24,7 +24,8 @@ struct ArgsCase
     QStringList arguments;
 };
 class ParseArgs : public testing::TestWithParam<ArgsCase>
-{};
+{
+};
 
 TEST_P(ParseArgs, splits_at_blanks_outside_quotes)
 {
@@ -44,12 +45,15 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"quoted_stretch_inside",
                  QStringLiteral("prog x\"a b\"c"),
                  {QStringLiteral("prog"), QStringLiteral("xa bc")}},
-        ArgsCase{"trailing_blank", QStringLiteral("prog doc "),
+        ArgsCase{"trailing_blank",
+                 QStringLiteral("prog doc "),
                  {QStringLiteral("prog"), QStringLiteral("doc")}},
         ArgsCase{"leading_blank", QStringLiteral(" prog"), {QString(), QStringLiteral("prog")}},
-        ArgsCase{"unclosed_quote", QStringLiteral("prog \"a b c"),
+        ArgsCase{"unclosed_quote",
+                 QStringLiteral("prog \"a b c"),
                  {QStringLiteral("prog"), QStringLiteral("a b c")}},
-        ArgsCase{"non_ascii", QStringLiteral("prog /tmp/Überprüfung 日本.qixntr"),
+        ArgsCase{"non_ascii",
+                 QStringLiteral("prog /tmp/Überprüfung 日本.qixntr"),
                  {QStringLiteral("prog"), QStringLiteral("/tmp/Überprüfung"),
                   QStringLiteral("日本.qixntr")}},
         ArgsCase{"empty", QString(), {}}),
@@ -198,7 +202,8 @@ TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
     QDeadlineTimer opened(10000);
     while (!logText().contains("Opening document handed over.qixntr") && !opened.hasExpired())
         QThread::msleep(50);
-    EXPECT_TRUE(logText().contains("Opening document handed over.qixntr")) << logText().toStdString();
+    EXPECT_TRUE(logText().contains("Opening document handed over.qixntr"))
+        << logText().toStdString();
     EXPECT_FALSE(logText().contains("There was a problem opening file")) << logText().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
 

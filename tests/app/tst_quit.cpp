@@ -40,7 +40,7 @@ protected:
 
 TEST_F(Quitting, cancel_at_the_second_window_stops_the_quit_after_the_first_was_answered)
 {
-    f.runner.addAnswer(DialogAnswer::Action);    // Save
+    f.runner.addAnswer(DialogAnswer::Action); // Save
     f.runner.addAnswer(DialogAnswer::Cancel);
     f.app->doQuit();
     EXPECT_EQ(questions(), 2) << "the third window is never asked";
@@ -74,7 +74,8 @@ struct FailedSaveCase
     int messages; // the question, plus an error for a failed write
 };
 class FailedSave : public Quitting, public testing::WithParamInterface<FailedSaveCase>
-{};
+{
+};
 
 TEST_P(FailedSave, cancels_the_quit)
 {
@@ -91,7 +92,8 @@ TEST_P(FailedSave, cancels_the_quit)
 
 INSTANTIATE_TEST_SUITE_P(App, FailedSave,
                          testing::Values(FailedSaveCase{"write_failed", Outcome::NotWritten, 2},
-                                         FailedSaveCase{"save_as_dismissed", Outcome::Cancelled, 1}),
+                                         FailedSaveCase{"save_as_dismissed", Outcome::Cancelled,
+                                                        1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Quitting, a_dismissed_question_keeps_the_work)
@@ -153,4 +155,22 @@ TEST(QuitEarly, before_the_window_manager_exists_writes_no_window_state)
     f.app->doQuit();
     EXPECT_EQ(f.steps, (QStringList{"updaterCleanup", "exit"}));
     EXPECT_TRUE(f.app->appQuitting());
+}
+
+TEST_F(Quitting, the_status_window_hides_unless_it_is_the_last_window)
+{
+    Qix::StatusWindow *status = f.app->statsWindow();
+    ASSERT_NE(status, nullptr);
+    f.app->_ToolsShowStatus_Action();
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_FALSE(status->close());
+    EXPECT_FALSE(status->isVisible()) << "hidden, not closed";
+    EXPECT_FALSE(f.scheduler.has("doQuit"));
+
+    for (Qix::DocumentWindow *window : f.app->windowList().documentWindows())
+        window->hide();
+    f.app->_ToolsShowStatus_Action();
+    EXPECT_FALSE(status->close());
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(f.scheduler.has("doQuit"));
 }

@@ -105,7 +105,8 @@ struct WindowsCase
     bool meets;
 };
 class WindowsVersion : public testing::TestWithParam<WindowsCase>
-{};
+{
+};
 
 TEST_P(WindowsVersion, needs_build_19045_of_windows_10)
 {
@@ -128,7 +129,8 @@ struct DotNetCase
     bool meets;
 };
 class DotNetRuntimes : public testing::TestWithParam<DotNetCase>
-{};
+{
+};
 
 TEST_P(DotNetRuntimes, need_the_core_runtime_8)
 {
@@ -138,15 +140,16 @@ TEST_P(DotNetRuntimes, need_the_core_runtime_8)
 
 INSTANTIATE_TEST_SUITE_P(
     Requirements, DotNetRuntimes,
-    testing::Values(
-        DotNetCase{"six_and_nine",
-                   "Microsoft.NETCore.App 6.0.2 [x]\nMicrosoft.NETCore.App 9.0.1 [x]\n", false},
-        DotNetCase{"eight", "Microsoft.NETCore.App 8.0.11 [C:\\dotnet]\n", true},
-        DotNetCase{"lower_case", "microsoft.netcore.app 8.0.0 [x]", true},
-        DotNetCase{"asp_net_only", "Microsoft.AspNetCore.App 8.0.1 [x]\n"
-                                   "Microsoft.WindowsDesktop.App 8.0.1 [x]",
-                   false},
-        DotNetCase{"nothing", "", false}),
+    testing::Values(DotNetCase{"six_and_nine",
+                               "Microsoft.NETCore.App 6.0.2 [x]\nMicrosoft.NETCore.App 9.0.1 [x]\n",
+                               false},
+                    DotNetCase{"eight", "Microsoft.NETCore.App 8.0.11 [C:\\dotnet]\n", true},
+                    DotNetCase{"lower_case", "microsoft.netcore.app 8.0.0 [x]", true},
+                    DotNetCase{"asp_net_only",
+                               "Microsoft.AspNetCore.App 8.0.1 [x]\n"
+                               "Microsoft.WindowsDesktop.App 8.0.1 [x]",
+                               false},
+                    DotNetCase{"nothing", "", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Requirements, linux_needs_the_web_runtime_and_the_audio_tool)

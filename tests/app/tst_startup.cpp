@@ -1,7 +1,10 @@
 #include "appfixture.h"
 #include "support/printers.h"
 
+#include "base/appbroadcaster.h"
 #include "base/gui/statuslogmodel.h"
+#include "base/zyl_listener.h"
+#include "base/zyl_message.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +44,15 @@ TEST(StartupSequence, runs_every_step_in_order_with_its_delays)
 
     ASSERT_TRUE(f.scheduler.run("startupCore"));
     QStringList expected = expectedCore(true);
-    expected << "floatingWindows" << "selfTests" << "restoreUIState 0 " << "showLibrary"
-             << "savePreferences" << "welcome" << "defer showIfBackupsPresent 1000"
-             << "defer telemetryLaunched 2000" << "defer notifyHiddenPreferences 2000";
+    expected << "floatingWindows"
+             << "selfTests"
+             << "restoreUIState 0 "
+             << "showLibrary"
+             << "savePreferences"
+             << "welcome"
+             << "defer showIfBackupsPresent 1000"
+             << "defer telemetryLaunched 2000"
+             << "defer notifyHiddenPreferences 2000";
     EXPECT_EQ(f.steps, expected);
     EXPECT_EQ(f.app->startupState(), Qix::App::StateFinal);
     EXPECT_FALSE(f.settings.firstLibrary) << "the first-run library flag is saved as false";
@@ -179,4 +188,55 @@ TEST(DeferredOpenEvents, are_raised_in_order_once_200ms_after_open)
     EXPECT_EQ(f.documents.opened.last(), c);
     f.app->Event_NewDocument();
     EXPECT_EQ(f.app->frontTranscriptWindow()->document()->untitledIndex(), 1);
+}
+
+namespace {
+struct DarkModeListener : Qix::ZYL_Listener
+{
+    void handleMessage(const Qix::ZYL_Message &message) override
+    {
+        types << message.getType();
+        senders << message.getSender();
+        params << message.countParams();
+    }
+    QStringList types;
+    QList<QObject *> senders;
+    QList<qint64> params;
+};
+} // namespace
+
+TEST(AppEvents, appearance_change_is_announced_once_the_broadcaster_exists)
+{
+    AppFixture f;
+    f.app->Event_AppearanceChanged(); // nothing to send through yet
+    f.runStartup();
+    DarkModeListener listener;
+    f.app->broadcaster()->addGlobalListener(&listener);
+    f.app->Event_AppearanceChanged();
+    EXPECT_EQ(listener.types, QStringList{"darkmode.changed"});
+    EXPECT_EQ(listener.senders, QList<QObject *>{f.app.get()});
+    EXPECT_EQ(listener.params, QList<qint64>{0});
+}
+
+TEST(AppEvents, preferences_read_early_are_loaded_once)
+{
+    AppFixture f;
+    f.app->Event_Open();
+    f.scheduler.run("dispatchEvents");
+    f.settings.level = QStringLiteral("error");
+    f.app->preferences();
+    EXPECT_EQ(Qix::Logger::level(), Qix::LogLevel::Error);
+    f.scheduler.run("startupCore");
+    EXPECT_EQ(f.steps.count("preferences"), 1);
+    EXPECT_EQ(f.settings.file, Qix::AppLocations::preferencesFile());
+}
+
+TEST(AppEvents, foreground_follows_activation)
+{
+    AppFixture f;
+    EXPECT_FALSE(f.app->inForeground());
+    f.app->Event_Activate();
+    EXPECT_TRUE(f.app->inForeground());
+    f.app->Event_Deactivate();
+    EXPECT_FALSE(f.app->inForeground());
 }

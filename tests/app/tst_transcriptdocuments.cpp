@@ -42,7 +42,8 @@ protected:
 
 TEST_F(TranscriptDocuments, an_older_ntr_file_opens_through_the_key_value_reader)
 {
-    const QString path = writeDocument(QStringLiteral("older.ntr"), QStringLiteral("[00:00:01.00] hello"));
+    const QString path
+        = writeDocument(QStringLiteral("older.ntr"), QStringLiteral("[00:00:01.00] hello"));
     auto opened = source.openFile(path);
     ASSERT_TRUE(opened.hasValue()) << opened.error().detail.toStdString();
     EXPECT_EQ(opened.value()->title(), QStringLiteral("older.ntr"));

@@ -4,8 +4,7 @@ namespace Qix {
 
 StatusLogModel::StatusLogModel(QObject *parent)
     : QAbstractTableModel(parent)
-{
-}
+{}
 
 void StatusLogModel::appendRow(const Row &row)
 {

@@ -142,14 +142,13 @@ void StatusWindow::log(const QDateTime &time, const QString &levelName, const QS
         return;
     }
     QMetaObject::invokeMethod(
-        this, [this, time, levelName, category, message] {
-            addLine(time, levelName, category, message);
-        },
+        this,
+        [this, time, levelName, category, message] { addLine(time, levelName, category, message); },
         Qt::QueuedConnection);
 }
 
-void StatusWindow::addLine(const QDateTime &time, const QString &levelName,
-                           const QString &category, const QString &message)
+void StatusWindow::addLine(const QDateTime &time, const QString &levelName, const QString &category,
+                           const QString &message)
 {
     m_model->appendRow({time.time().toString(QStringLiteral("HH:mm:ss")), levelName,
                         QStringLiteral("[%1] %2").arg(category, message)});

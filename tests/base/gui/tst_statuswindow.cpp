@@ -115,8 +115,7 @@ TEST_F(StatusWindowTest, copies_selected_rows_as_tab_separated_lines)
     line(QStringLiteral("three"));
     window.messageList()->selectRow(2);
     window.messageList()->selectionModel()->select(
-        window.logModel()->index(0, 0),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        window.logModel()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("09:05:03\tINFO\t[startup] one\n09:05:03\tINFO\t[startup] three\n"));
