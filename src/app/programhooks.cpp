@@ -5,6 +5,7 @@
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
+#include "media/filetypemanager.h"
 #include "storage/version2to3migrator.h"
 #include "transcript/documentbackups.h"
 #include "transcript/gui/backupwindow.h"
@@ -25,6 +26,11 @@ ProgramStartupHooks::~ProgramStartupHooks()
 {
     delete m_backupWindow.data();
     m_documents.setBackups(nullptr);
+}
+
+void ProgramStartupHooks::createFileTypeManager()
+{
+    m_fileTypes = std::make_unique<FileTypeManager>();
 }
 
 void ProgramStartupHooks::createBackups(const QDateTime &runStart)

@@ -13,11 +13,12 @@ class App;
 class BackupWindow;
 class DialogRunner;
 class DocumentBackups;
+class FileTypeManager;
 class PreferencesSettings;
 class TranscriptDocumentSource;
 
-/// The start-up steps of the subsystems the program has so far: the version-2 migration, the
-/// preferences for documents, and the automatic backups with their window.
+/// The start-up steps of the subsystems the program has so far: the file types, the version-2
+/// migration, the preferences for documents, and the automatic backups with their window.
 class ProgramStartupHooks : public StartupHooks
 {
 public:
@@ -25,6 +26,9 @@ public:
                         PreferencesSettings &settings, DialogRunner &dialogs);
     ~ProgramStartupHooks() override;
 
+    void createFileTypeManager() override;
+    /// None before the core start-up made it.
+    FileTypeManager *fileTypeManager() const { return m_fileTypes.get(); }
     void createBackups(const QDateTime &runStart) override;
     void preferencesLoaded() override;
     void migrateVersion2(bool preferences, bool shortcuts, bool overwrite) override;
@@ -35,6 +39,7 @@ private:
     TranscriptDocumentSource &m_documents;
     PreferencesSettings &m_settings;
     DialogRunner &m_dialogs;
+    std::unique_ptr<FileTypeManager> m_fileTypes;
     std::unique_ptr<DocumentBackups> m_backups;
     QPointer<BackupWindow> m_backupWindow;
 };

@@ -16,10 +16,14 @@
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/widgetdialogrunner.h"
+#include "base/logger.h"
 #include "base/util/textutilities.h"
+#include "media/filetypemanager.h"
+#include "media/filetypesets.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QTimer>
 #include <QUrl>
 
@@ -28,12 +32,22 @@ namespace Qix {
 struct QixApplication::Services
 {
     Services()
-        : dialogs(runner, factory, bugSources)
+        : dialogs(runner, factory, bugSources, mediaFilters())
         , documents(dialogs)
         , settings(
               [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; })
         , hooks([this] { return app.get(); }, documents, settings, runner)
     {}
+
+    FileDialogFilters mediaFilters()
+    {
+        FileDialogFilters filters;
+        filters.mediaOpenTypes = [this](bool anyFileOnly) {
+            const FileTypeManager *types = hooks.fileTypeManager();
+            return types ? types->getOpenFileTypes(anyFileOnly) : FileDialogFilters().anyFile;
+        };
+        return filters;
+    }
 
     TimerScheduler scheduler;
     WidgetDialogRunner runner;
@@ -44,6 +58,7 @@ struct QixApplication::Services
     PreferencesSettings settings;
     ProgramStartupHooks hooks;
     ProcessCommandRunner commands;
+    QLibrary extras;
     std::unique_ptr<App> app;
 };
 
@@ -71,6 +86,13 @@ QixApplication::QixApplication(int &argc, char **argv)
         setWindowIcon(*icon);
 
     Services &s = *m_services;
+    // The text-area plug-in, by absolute path from the program's folder, and the file types,
+    // both before the application object exists.
+    s.extras.setFileName(applicationDirPath() + QStringLiteral("/libQixExtras.so"));
+    if (!s.extras.load() || !s.extras.resolve("QixExtrasVersion"))
+        Logger::warning(QStringLiteral("app"),
+                        QStringLiteral("QixExtras not loaded: ") + s.extras.errorString());
+    initFileTypes();
     s.scheduler.setExceptionHandler([this](std::exception_ptr error) {
         if (App *app = m_services->app.get())
             app->Event_UnhandledException(error);
