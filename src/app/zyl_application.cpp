@@ -114,6 +114,13 @@ bool ZYL_Application::checkForOtherInstances()
         m_mutex->setStaleLockTime(0);
     }
     m_firstInstance = m_mutex->isLocked() || m_mutex->tryLock(0);
+    if (!m_firstInstance && m_mutex->error() != QLockFile::LockFailedError) {
+        // No usable settings folder: no other instance can be found there either, and a
+        // launch must not give its document to nobody.
+        log(QStringLiteral("Instance lock unavailable: error ")
+            + QString::number(int(m_mutex->error())));
+        m_firstInstance = true;
+    }
     if (m_firstInstance) {
         log(QStringLiteral("First instance launched: ") + m_commandLine);
         listenForOtherInstances();

@@ -145,6 +145,26 @@ TEST(SingleInstance, stale_socket_and_lock_of_a_crashed_run_never_block)
     EXPECT_EQ(QFileInfo(folder + "/ipc.sock").permissions() & others, QFile::Permissions());
 }
 
+TEST(SingleInstance, an_unusable_settings_folder_still_launches_a_first_instance)
+{
+    AppFixture f;
+    f.makeFile("blocked");
+    Qix::AppLocations::setApplicationDataFolder(f.dir.filePath("blocked"));
+    EXPECT_TRUE(f.app->checkForOtherInstances());
+}
+
+TEST(SingleInstance, a_held_lock_makes_a_second_instance)
+{
+    AppFixture first;
+    ASSERT_TRUE(first.app->checkForOtherInstances());
+    AppFixture second;
+    Qix::AppLocations::setApplicationDataFolder(first.dir.filePath("data"));
+    second.app->setCommandLine(QStringLiteral("prog"));
+    // Same process, so the lock reads as held by a live owner.
+    EXPECT_FALSE(second.app->checkForOtherInstances());
+    EXPECT_TRUE(second.ipcLines.first().startsWith(QStringLiteral("Second instance launched: ")));
+}
+
 TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
 {
     QTemporaryDir home;
