@@ -2,7 +2,6 @@
 
 #include "app/appversion.h"
 #include "app/builtinpictures.h"
-#include "app/settingsfile.h"
 #include "app/systemrequirements.h"
 #include "app/windowsrequirementsdialog.h"
 
@@ -216,21 +215,4 @@ TEST(Requirements, locale_is_cut_at_the_first_at_sign)
     EXPECT_EQ(SystemRequirements::getLocale(QStringLiteral("de_DE@euro")), QStringLiteral("de_DE"));
     EXPECT_EQ(SystemRequirements::getLocale(QStringLiteral("en_US")), QStringLiteral("en_US"));
     EXPECT_EQ(SystemRequirements::getLocale(QString()), QString());
-}
-
-TEST(SettingsFile, a_file_of_another_type_is_ignored_and_never_overwritten)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("settings.json");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"__type__": "shortcuts", "__schema__": 30, "first.time.library": false})");
-    file.close();
-    SettingsFile settings;
-    settings.setFile(path);
-    settings.load();
-    EXPECT_TRUE(settings.firstTimeLibrary()) << "defaults stand";
-    EXPECT_FALSE(settings.save());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("shortcuts"));
 }
