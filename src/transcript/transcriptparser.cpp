@@ -1,16 +1,15 @@
 #include "transcript/transcriptparser.h"
 
+#include "base/logger.h"
 #include "transcript/transcriptparsertarget.h"
 
-#include <QLoggingCategory>
 #include <QRegularExpressionMatch>
+
+using namespace Qt::StringLiterals;
 
 namespace Qix {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcParser, "qix.parser", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcParsing, "qix.parsing", QtWarningMsg)
 
 // Group 3 (a source name) may only follow an opening bracket and is followed by blanks only,
 // so a word on the line before an open time code never becomes its source.
@@ -118,7 +117,7 @@ void TranscriptParser::storeLines(const QStringList &lines, const QString &lineD
     for (const QString &line : lines) {
         // Text that cannot be encoded as UTF-8 (lone surrogates) is still scanned as it is.
         if (!QStringView(line).isValidUtf16()) {
-            qCCritical(lcParser, "transcript is not UTF-8");
+            Logger::error(u"parser"_s, u"transcript is not UTF-8"_s);
             m_wellFormed = false;
         }
     }
@@ -238,7 +237,7 @@ QList<qint64> TranscriptParser::parseOffsets_DEPRECATED(const QString &text)
 
 QList<qint64> TranscriptParser::parseTranscriptOffsets() const
 {
-    qCWarning(lcParser, "Don't call parseTranscriptOffsets anymore!");
+    Logger::warning(u"parser"_s, u"Don't call parseTranscriptOffsets anymore!"_s);
     return offsetPairs(getSearchPattern());
 }
 
@@ -266,9 +265,9 @@ QString TranscriptParser::normalizeTranscript(const QString &text)
 void TranscriptParser::validateTranscript(const QString &text)
 {
     if (!QStringView(text).isValidUtf16())
-        qCCritical(lcParsing, "Transcript is not UTF-8");
+        Logger::error(u"parsing"_s, u"Transcript is not UTF-8"_s);
     if (text.contains(QChar::ByteOrderMark))
-        qCCritical(lcParsing, "Transcript contains a BOM character");
+        Logger::error(u"parsing"_s, u"Transcript contains a BOM character"_s);
 }
 
 } // namespace Qix

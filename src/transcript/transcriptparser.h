@@ -84,7 +84,7 @@ public:
 
     /// The text with every U+FEFF removed.
     static QString normalizeTranscript(const QString &text);
-    /// Logs (category "qix.parsing") when the text holds U+FEFF or is not well-formed UTF-16.
+    /// Logs at ERROR (category "parsing") when the text holds U+FEFF or is not well-formed UTF-16.
     static void validateTranscript(const QString &text);
 
 private:

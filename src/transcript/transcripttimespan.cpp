@@ -27,16 +27,8 @@ TranscriptTimeSpan::TranscriptTimeSpan(const TranscriptTimeSpan &other)
 TranscriptTimeSpan &TranscriptTimeSpan::operator=(const TranscriptTimeSpan &other)
 {
     if (this != &other) {
-        TranscriptTimeSpan copy(other);
-        m_ownStore = std::move(copy.m_ownStore);
-        m_store = &m_ownStore;
-        m_timeStart = 0;
-        m_timeLength = copy.m_timeLength;
-        m_contentStart = copy.m_contentStart;
-        m_contentLength = copy.m_contentLength;
-        m_frameRate = copy.m_frameRate;
-        m_offsetChar = copy.m_offsetChar;
-        m_timeCode = std::move(copy.m_timeCode);
+        TranscriptTimeSpan copy(other); // over its own store, which takeFrom then adopts
+        takeFrom(copy);
     }
     return *this;
 }

@@ -1,9 +1,10 @@
+#include "base/logger.h"
+#include "base/logwindow.h"
 #include "transcript/transcriptparser.h"
 #include "transcript/transcriptparsertarget.h"
 
 #include "support/printers.h"
 
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,24 @@ using namespace Qt::StringLiterals;
 using namespace Qix;
 
 namespace {
+
+// Collects the program log's entries as "LEVEL [category] message" while it lives.
+class LogEntries : public LogWindow
+{
+public:
+    LogEntries()
+    {
+        Logger::reset();
+        Logger::setLogWindow(this);
+    }
+    ~LogEntries() override { Logger::setLogWindow(nullptr); }
+    void log(const QDateTime &, const QString &level, const QString &category,
+             const QString &message) override
+    {
+        entries << level + u" ["_s + category + u"] "_s + message;
+    }
+    QStringList entries;
+};
 
 // Records every callback as text; codes print with their source at the parser's rate.
 class RecordingTarget : public TranscriptParserTarget
@@ -285,7 +304,11 @@ TEST(TranscriptParser, damaged_utf16_is_scanned_unchanged)
     const QString text = u"a"_s + QChar(0xD800) + u" [00:01] "_s + QChar(0xDC00) + u"b"_s;
     TranscriptParser parser;
     parser.setRecognizeUnbracketedTimeCodes(false);
+    LogEntries log;
     const TranscriptDOM dom = parser.parseDOM(text);
+    // Logged once per damaged line and scan; clean lines are not.
+    parser.parse(QStringList{u"clean"_s, text, text}, u"\n"_s);
+    EXPECT_EQ(log.entries, QStringList(3, u"ERROR [parser] transcript is not UTF-8"_s));
     EXPECT_EQ(dom.prologue(), text.left(3));
     ASSERT_EQ(dom.spanCount(), 1);
     EXPECT_EQ(dom.spans().front().offsetChars(), 3);
@@ -312,8 +335,11 @@ TEST(TranscriptParserLists, offsets_and_lengths_in_pairs)
     EXPECT_EQ(parser.parseTranscriptOffsets_OLD(), (QList<qint64>{2, 7, 12, 5}));
     EXPECT_EQ(parser.parseTranscriptOffsets_MBS(), (QList<qint64>{2, 7, 12, 5}));
     // The byte-order mark is dropped before the search.
+    LogEntries log;
     EXPECT_EQ(parser.parseOffsets_DEPRECATED(u"\uFEFF[00:01]"_s), (QList<qint64>{0, 7}));
     EXPECT_EQ(parser.transcript(), u"[00:01]"_s);
+    EXPECT_EQ(log.entries,
+              QStringList{u"WARN [parser] Don't call parseTranscriptOffsets anymore!"_s});
 }
 
 TEST(TranscriptParserLists, text_time_codes_carry_place_and_time)
@@ -361,16 +387,12 @@ TEST(TranscriptParserLists, normalize_and_validate)
 {
     EXPECT_EQ(TranscriptParser::normalizeTranscript(u"\uFEFFa\uFEFFb"_s), u"ab"_s);
 
-    static QStringList messages;
-    messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &message) { messages << message; });
+    LogEntries log;
     TranscriptParser::validateTranscript(u"clean"_s);
     TranscriptParser::validateTranscript(u"\uFEFFbom"_s);
     TranscriptParser::validateTranscript(QString(QChar(0xDC00)));
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(messages, (QStringList{u"Transcript contains a BOM character"_s,
-                                     u"Transcript is not UTF-8"_s}));
+    EXPECT_EQ(log.entries, (QStringList{u"ERROR [parsing] Transcript contains a BOM character"_s,
+                                        u"ERROR [parsing] Transcript is not UTF-8"_s}));
 }
 
 } // namespace
