@@ -246,13 +246,28 @@ double Settings::textToDouble(const QString &text)
 
 qint64 Settings::textToInteger(const QString &text)
 {
-    const double value = std::trunc(textToDouble(text));
-    constexpr double limit = 9223372036854775807.0;
-    if (value >= limit)
-        return std::numeric_limits<qint64>::max();
-    if (value <= -limit)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(value);
+    // Digit by digit: through a double, whole numbers beyond 2^53 would lose their last digits.
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) {
+        negative = t.at(i) == u'-';
+        ++i;
+    }
+    constexpr quint64 max = quint64(std::numeric_limits<qint64>::max());
+    const quint64 limit = negative ? max + 1 : max;
+    quint64 magnitude = 0;
+    for (; i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9'; ++i) {
+        const quint64 digit = t.at(i).unicode() - u'0';
+        if (magnitude > (limit - digit) / 10) {
+            magnitude = limit;
+            break;
+        }
+        magnitude = magnitude * 10 + digit;
+    }
+    if (!negative)
+        return qint64(magnitude);
+    return magnitude == max + 1 ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
 }
 
 bool Settings::textToBoolean(const QString &text)

@@ -65,7 +65,7 @@ public:
     /// separator: files written under a locale with a decimal comma hold "0,5". 0 when there is
     /// none. Never fails.
     static double textToDouble(const QString &text);
-    /// textToDouble truncated toward zero (held at the ends of the 64-bit range).
+    /// textToDouble truncated toward zero, exact over the 64-bit range and held at its ends.
     static qint64 textToInteger(const QString &text);
     /// "True" (any letter case) or a non-zero number; anything else is false.
     static bool textToBoolean(const QString &text);

@@ -1,5 +1,6 @@
 #include "storage/zyl_dictionaryfile.h"
 
+#include "base/testresults.h"
 #include "base/util/storageutilities.h"
 #include "storage/safefileswapper.h"
 
@@ -293,6 +294,16 @@ bool ZYL_DictionaryFile::doubleRoundTrip(double value)
 bool ZYL_DictionaryFile::integerRoundTrip(qint64 value)
 {
     return stringToInteger(integerToString(value)) == value;
+}
+
+void ZYL_DictionaryFile::testSuite(TestResults &results)
+{
+    const QString prefix = u"ZYL_DictionaryFile: "_s;
+    results.assertTrue(prefix + u"0.5"_s, doubleRoundTrip(0.5));
+    results.assertTrue(prefix + u"-100.25"_s, doubleRoundTrip(-100.25));
+    results.assertTrue(prefix + u"123456."_s, doubleRoundTrip(123456));
+    results.assertTrue(prefix + u"5"_s, integerRoundTrip(5));
+    results.assertTrue(prefix + u"-1"_s, integerRoundTrip(-1));
 }
 
 } // namespace Qix

@@ -9,6 +9,8 @@
 
 namespace Qix {
 
+class TestResults;
+
 /// Reads and writes a dictionary as UTF-8 text with one "key=value" line per entry: the form of
 /// transcript documents and their backups on disk. Keys and values are escaped ("\/", "\e",
 /// "\r", "\n") so that the first "=" of a line always ends the key; every value reads back as
@@ -56,6 +58,9 @@ public:
     static QString localeDecimal();
     static bool doubleRoundTrip(double value);
     static bool integerRoundTrip(qint64 value);
+    /// Self test: records whether 0.5, -100.25 and 123456 survive doubleToString and
+    /// stringToDouble, and 5 and -1 integerToString and stringToInteger.
+    static void testSuite(TestResults &results);
 
 protected:
     virtual QString decode(const QString &text);

@@ -11,6 +11,8 @@
 
 #include <QLocale>
 
+#include <limits>
+
 using namespace Qix;
 using namespace Qt::StringLiterals;
 using prefstesting::MessageRecorder;
@@ -161,6 +163,23 @@ TEST_F(Version2Preferences, setters_clamp_and_survive_the_file_under_a_comma_loc
     EXPECT_FALSE(again.getAutoSave());
     EXPECT_EQ(again.getDefaultAspectRatio().name, u"16:9"_s);
     EXPECT_EQ(again.getWindowPosition(u"mainWindow"_s), u"10,20,800,600"_s);
+}
+
+TEST_F(Version2Preferences, whole_numbers_keep_all_64_bits_through_the_file)
+{
+    const QList<qint64> values = {9007199254740993, std::numeric_limits<qint64>::max(),
+                                  std::numeric_limits<qint64>::min()};
+    prefs.setDefaultWindowWidth(values[0]);
+    prefs.setTextFontSize(values[1]);
+    prefs.setPrintFontSize(values[2]);
+    ASSERT_TRUE(prefs.save());
+
+    QZPreferences again;
+    again.setFile(file());
+    ASSERT_TRUE(again.initialize());
+    EXPECT_EQ(again.getDefaultWindowWidth(), values[0]);
+    EXPECT_EQ(again.getTextFontSize(), values[1]);
+    EXPECT_EQ(again.getPrintFontSize(), values[2]);
 }
 
 TEST_F(Version2Preferences, save_writes_and_announces_only_a_change)

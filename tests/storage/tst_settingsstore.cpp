@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qix;
 using namespace Qt::StringLiterals;
@@ -177,6 +178,19 @@ INSTANTIATE_TEST_SUITE_P(Numbers, SettingsNumberText,
                                          NumberCase{"no_number", u"abc"_s, 0},
                                          NumberCase{"empty", QString(), 0}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SettingsNumberText, whole_numbers_read_exactly_and_are_held_at_the_64_bit_ends)
+{
+    EXPECT_EQ(Settings::textToInteger(u"9007199254740993"_s), 9007199254740993);
+    EXPECT_EQ(Settings::textToInteger(u"-9223372036854775808"_s),
+              std::numeric_limits<qint64>::min());
+    EXPECT_EQ(Settings::textToInteger(u"9223372036854775807,9"_s),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Settings::textToInteger(u"123456789012345678901234"_s),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Settings::textToInteger(u"-99999999999999999999"_s),
+              std::numeric_limits<qint64>::min());
+}
 
 TEST(SettingsBooleanText, reads_true_in_any_case_and_non_zero_numbers)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/testresults.h"
 #include "storage/zyl_dictionaryfile.h"
 
 #include "support/printers.h"
@@ -269,6 +270,15 @@ TEST(DictionaryFile, integers_round_trip_over_the_whole_64_bit_range)
     EXPECT_TRUE(ZYL_DictionaryFile::doubleRoundTrip(0.5));
     EXPECT_TRUE(ZYL_DictionaryFile::doubleRoundTrip(-100.25));
     EXPECT_TRUE(ZYL_DictionaryFile::doubleRoundTrip(123456));
+}
+
+TEST(DictionaryFile, the_self_test_records_five_passing_checks)
+{
+    QTemporaryDir folder;
+    TestResults results(folder.path());
+    ZYL_DictionaryFile::testSuite(results);
+    EXPECT_EQ(results.countTests(), 5);
+    EXPECT_EQ(results.countFailures(), 0) << results.failures().join(u"; "_s).toStdString();
 }
 
 TEST(DictionaryFile, numbers_ignore_a_locale_with_a_decimal_comma)
