@@ -1,6 +1,8 @@
 #include "timecode/timecode.h"
 
+#include "base/logger.h"
 #include "base/qixassert.h"
+#include "base/testresults.h"
 #include "timecode/avtimecodembs.h"
 #include "timecode/decimaldigits.h"
 #include "timecode/timecodescanner.h"
@@ -646,6 +648,129 @@ qint64 TimeCode::calcFieldValue(QStringView text)
             return kMaxTicks;
     }
     return value;
+}
+
+// --- self-tests ------------------------------------------------------------------------------
+
+namespace {
+
+// Seconds as the number patterns "-0.0000" (fixed four decimals) and "-0.0###" (one to four).
+QString fixedSeconds(double seconds)
+{
+    return QString::number(seconds, 'f', 4);
+}
+
+QString shortSeconds(double seconds)
+{
+    QString text = QString::number(seconds, 'f', 4);
+    while (text.endsWith(u'0') && !text.endsWith(u".0"))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+bool TimeCode::testTimecodeRoundtrip(qint64 rate)
+{
+    static constexpr qint64 kTimes[] = {0, 358200, -358200, 2160000, 3723900, 24855, 4721300};
+    const double tolerance = fpsErrorTolerance(rate);
+    bool ok = true;
+    for (const qint64 ticks : kTimes) {
+        const TimeCode tested(ticks, DefaultBase);
+        const QString text = tested.toString(rate, false, false, u'.');
+        TimeCode back;
+        back.setTime(text, rate);
+        const double expected = static_cast<double>(ticks) / static_cast<double>(DefaultBase);
+        if (std::fabs(back.getSeconds() - expected) <= tolerance)
+            continue;
+        ok = false;
+        const QString rateText = QString::number(rate);
+        Logger::debug(u"test"_s, u"tc roundtrip error: "_s + rateText);
+        Logger::debug(u"test"_s, u"... "_s + tested.toString(Rate30) + u" @ "_s + rateText
+                                     + u" = "_s + text + u" ?"_s);
+        Logger::debug(u"test"_s, u"... "_s + fixedSeconds(expected) + u" = "_s
+                                     + fixedSeconds(back.getSeconds()) + u" ?"_s);
+    }
+    return ok;
+}
+
+void TimeCode::testStringToFrames(TestResults &results, qint64 rate, const QString &text,
+                                  qint64 expectedFrames)
+{
+    TimeCode tc;
+    tc.setTime(text, rate);
+    const qint64 frames = tc.getFrames(rate);
+    if (frames == expectedFrames)
+        results.testPassed();
+    else
+        results.testFailed(u"tcFrameTest"_s, text + u"@"_s + QString::number(rate)
+                                                 + u" should be "_s + QString::number(expectedFrames)
+                                                 + u", not "_s + QString::number(frames));
+}
+
+void TimeCode::testStringToSeconds(TestResults &results, qint64 rate, const QString &text,
+                                   double expectedSeconds)
+{
+    const QString rateText = QString::number(rate);
+    TimeCode tc;
+    tc.setTime(text, rate);
+    const double seconds = tc.getSeconds();
+    if (std::fabs(seconds - expectedSeconds) > fpsErrorTolerance(rate))
+        results.testFailed(u"tcSecondsTest"_s, text + u"@"_s + rateText + u" should be "_s
+                                                   + shortSeconds(expectedSeconds) + u" s, not "_s
+                                                   + shortSeconds(seconds) + u" s"_s);
+    else
+        results.testPassed();
+
+    const QString printed = fromSeconds(expectedSeconds).toString(rate, false, false, u'.');
+    if (printed != text)
+        results.testFailed(u"tcSecondsTest"_s, shortSeconds(expectedSeconds) + u"s @"_s + rateText
+                                                   + u" should be "_s + text + u", not "_s
+                                                   + printed);
+    else
+        results.testPassed();
+}
+
+void TimeCode::testStringToString(TestResults &results, qint64 rate, const QString &text)
+{
+    TimeCode tc;
+    tc.setTime(text, rate);
+    const QString printed = tc.toString(rate, false, false, u'.');
+    if (printed == text)
+        results.testPassed();
+    else
+        results.testFailed(u"testStringToString"_s,
+                           u"Expected "_s + text + u", but generated "_s + printed);
+}
+
+void TimeCode::testSuite(TestResults &results)
+{
+    static const struct
+    {
+        const char16_t *name;
+        qint64 rate;
+    } kRoundTrips[] = {
+        {u"DV roundtrip", Rate30},           {u"PAL roundtrip", Rate25},
+        {u"Film roundtrip", Rate24},         {u"23.98 roundtrip", Rate23976},
+        {u"NTSC DF roundtrip", Rate2997Drop}, {u"NTSC NDF roundtrip", Rate2997},
+        {u"50fps roundtrip", Rate50},        {u"48fps roundtrip", Rate48},
+        {u"59.94 roundtrip", Rate5994},      {u"60fps roundtrip", Rate60},
+        {u"1000fps roundtrip", RateMilliseconds},
+    };
+    for (const auto &trip : kRoundTrips)
+        results.assertTrue(QString::fromUtf16(trip.name), testTimecodeRoundtrip(trip.rate));
+
+    TimeCode df;
+    df.setTime(u"01:00:36.03", Rate2997Drop);
+    results.assertTrue(u"DF test"_s, df.toString(Rate2997Drop) == u"01:00:36;03"_s);
+
+    testStringToFrames(results, Rate2997Drop, u"1:00:00;00"_s, 107892);
+    testStringToFrames(results, Rate2997Drop, u"1:00:00.00"_s, 107892);
+    testStringToFrames(results, Rate2997, u"1:00:00.00"_s, 108000);
+    testStringToSeconds(results, Rate2997, u"00:00:59.28"_s, 60.0);
+    testStringToSeconds(results, Rate2997, u"00:09:59.12"_s, 600.0);
+    testStringToSeconds(results, Rate2997, u"10:11:08.13"_s, 36705.14);
+    testStringToString(results, Rate2997Drop, u"08:39:21;02"_s);
 }
 
 } // namespace Qix

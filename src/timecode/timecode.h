@@ -12,6 +12,7 @@ QT_END_NAMESPACE
 namespace Qix {
 
 struct AVTimeCodeMBS;
+class TestResults;
 
 /// Time-code fields at one frame rate; the fields are never negative, the sign is separate.
 struct TimeCodeFields
@@ -193,6 +194,24 @@ public:
     /// Value of the text's digits in order, other characters dropped ("1h30" gives 130);
     /// saturates at the largest 64-bit value.
     static qint64 calcFieldValue(QStringView text);
+
+    // --- self-tests (reported into a collector; nothing in the program runs them) ----------
+
+    /// Prints seven fixed times at the rate and parses them back; false when one comes back
+    /// further than fpsErrorTolerance(rate) off (each miss is logged at DEBUG in "test").
+    static bool testTimecodeRoundtrip(qint64 rate);
+    /// The text at the rate must be the expected frame count ("tcFrameTest").
+    static void testStringToFrames(TestResults &results, qint64 rate, const QString &text,
+                                   qint64 expectedFrames);
+    /// The text at the rate must be the expected seconds within one frame, and those seconds
+    /// must print back as the text ("tcSecondsTest", two checks).
+    static void testStringToSeconds(TestResults &results, qint64 rate, const QString &text,
+                                    double expectedSeconds);
+    /// The text at the rate must print back as itself ("testStringToString").
+    static void testStringToString(TestResults &results, qint64 rate, const QString &text);
+    /// Round trips at every rate, the drop-frame print and the worked frame, second and
+    /// string cases.
+    static void testSuite(TestResults &results);
 
 private:
     qint64 m_time = 0;

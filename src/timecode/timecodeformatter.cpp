@@ -1,5 +1,7 @@
 #include "timecode/timecodeformatter.h"
 
+#include "base/logger.h"
+#include "base/testresults.h"
 #include "timecode/decimaldigits.h"
 #include "timecode/timecode.h"
 
@@ -166,6 +168,28 @@ QString TimeCodeFormatter::wrap(QStringView wrapper, QStringView text)
     out.reserve(wrapper.size() - 1 + text.size());
     out.append(wrapper.left(at)).append(text).append(wrapper.mid(at + 1));
     return out;
+}
+
+bool TimeCodeFormatter::test_string(const QString &text, qint64 rate)
+{
+    TimeCode tc;
+    tc.setTime(text, rate);
+    TimeCodeFormatter formatter(rate, false);
+    formatter.defaultTemplate(false);
+    const QString expected = tc.toString(rate, false, false, u'.');
+    const QString printed = formatter.format(tc);
+    if (printed == expected)
+        return true;
+    Logger::debug(u"test"_s, u"TimeCodeFormatter.test_string: "_s + expected + u" <> "_s + printed);
+    return false;
+}
+
+void TimeCodeFormatter::testSuite(TestResults &results)
+{
+    results.assertTrue(u"TimeCodeFormatter.testSuite"_s,
+                       test_string(u"01:23:45.15"_s, TimeCode::Rate2997));
+    results.assertTrue(u"TimeCodeFormatter.testSuite"_s,
+                       test_string(u"02:10:33;24"_s, TimeCode::Rate2997Drop));
 }
 
 } // namespace Qix

@@ -6,6 +6,7 @@
 
 namespace Qix {
 
+class TestResults;
 class TimeCode;
 
 /// Prints a TimeCode through a template of "%" directives and an optional wrapper whose first
@@ -52,6 +53,12 @@ public:
                                  qint64 minutes, qint64 seconds, qint64 frames);
     /// The wrapper with its first x (either case) replaced by text; unchanged without an x.
     static QString wrap(QStringView wrapper, QStringView text);
+
+    /// Self-test: the default template at a rate prints a parsed text as TimeCode::toString
+    /// does; a mismatch is logged at DEBUG in "test".
+    static bool test_string(const QString &text, qint64 rate);
+    /// Two test_string checks, recorded as "TimeCodeFormatter.testSuite".
+    static void testSuite(TestResults &results);
 
 private:
     bool mOmitFrames = false;
