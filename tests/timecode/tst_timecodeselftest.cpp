@@ -1,6 +1,7 @@
 #include "base/logger.h"
 #include "base/logwindow.h"
 #include "base/testresults.h"
+#include "timecode/gui/timecodefield.h"
 #include "timecode/timecode.h"
 #include "timecode/timecodeformatter.h"
 
@@ -80,4 +81,21 @@ TEST(TimeCodeSelfTest, formatter_suite_agrees_with_the_printer)
     EXPECT_EQ(results.failures(), QStringList());
     EXPECT_TRUE(TimeCodeFormatter::test_string(u"01:02:03.004"_s, 1000));
     EXPECT_TRUE(log.entries.isEmpty());
+}
+
+TEST(TimeCodeSelfTest, field_suite_gives_the_grammar_tables)
+{
+    TestResults results(QDir::tempPath());
+    TimeCodeField::testSuite(results);
+    EXPECT_EQ(results.countTests(), 41);
+    EXPECT_EQ(results.failures(), QStringList());
+
+    // A wrong expectation and a failed conversion are told apart in the label.
+    TimeCodeField::testConversion(u"1h"_s, u"02:00:00.00"_s);
+    TimeCodeField::testConversion(u"fred"_s, u"00:00:01.00"_s);
+    TimeCodeField::testRelative(u"x"_s, u"+1h"_s, u"02:00:00.00"_s);
+    ASSERT_EQ(results.countFailures(), 3);
+    EXPECT_TRUE(results.failures().at(0).contains(u"gave 01:00:00.00, expected 02:00:00.00"_s));
+    EXPECT_TRUE(results.failures().at(2).contains(u"failed to convert"_s));
+    EXPECT_TRUE(results.failures().at(4).contains(u"start \"x\" failed to convert"_s));
 }

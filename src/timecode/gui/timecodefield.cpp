@@ -1,5 +1,7 @@
 #include "timecode/gui/timecodefield.h"
 
+#include "base/testresults.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -170,6 +172,103 @@ bool TimeCodeField::contextMenuAction(const QString &caption)
         return false;
     }
     return true;
+}
+
+// --- self-test -------------------------------------------------------------------------------
+
+namespace {
+
+// The self-test's shared state, kept until the next run.
+TimeCodeEntry *sTestEntry = nullptr;
+TestResults *sTestSuiteResults = nullptr;
+
+} // namespace
+
+void TimeCodeField::testConversion(const QString &text, const QString &expected)
+{
+    if (!sTestEntry || !sTestSuiteResults)
+        return;
+    const QString label = u"TimeCodeField.testConversion \""_s + text + u"\" (frames "_s
+                          + (sTestEntry->omitFrames() ? u"omitted"_s : u"counted"_s) + u")"_s;
+    const bool converted = sTestEntry->Convert(text);
+    if (expected == u"nil"_s) {
+        sTestSuiteResults->assertTrue(label + u" should fail"_s, !converted);
+        return;
+    }
+    if (!converted) {
+        sTestSuiteResults->assertTrue(label + u" failed to convert, expected "_s + expected,
+                                      false);
+        return;
+    }
+    const QString printed = sTestEntry->currentTime().toString(TimeCode::Rate30, false, false,
+                                                               u'.');
+    sTestSuiteResults->assertTrue(label + u" gave "_s + printed + u", expected "_s + expected,
+                                  printed == expected);
+}
+
+void TimeCodeField::testRelative(const QString &start, const QString &text,
+                                 const QString &expected)
+{
+    if (!sTestEntry || !sTestSuiteResults)
+        return;
+    if (!sTestEntry->Convert(start))
+        sTestSuiteResults->assertTrue(u"TimeCodeField.testRelative start \""_s + start
+                                          + u"\" failed to convert"_s,
+                                      false);
+    testConversion(text, expected);
+}
+
+void TimeCodeField::testSuite(TestResults &results)
+{
+    static TimeCodeEntry entry;
+    entry = TimeCodeEntry();
+    entry.setRate(TimeCode::Rate30);
+    sTestEntry = &entry;
+    sTestSuiteResults = &results;
+
+    testConversion(u"4:3;2,1"_s, u"04:03:02.01"_s);
+    testConversion(u"1,2,3,4,5"_s, u"01:02:03.04"_s);
+    testConversion(u"3..."_s, u"03:00:00.00"_s);
+    testConversion(u"..."_s, u"nil"_s);
+    testConversion(u"1:30."_s, u"00:01:30.00"_s);
+    testConversion(u"1221"_s, u"00:00:12.21"_s);
+    testConversion(u"123405"_s, u"00:12:34.05"_s);
+    testConversion(u"123456."_s, u"12:34:56.00"_s);
+    testConversion(u"1122.11"_s, u"00:11:22.11"_s);
+    testConversion(u"fred"_s, u"nil"_s);
+    testConversion(u"[00:01:02.03]"_s, u"00:01:02.03"_s);
+    testConversion(u"190."_s, u"00:02:30.00"_s);
+    testRelative(u"00:01:00.00"_s, u"+1..."_s, u"01:01:00.00"_s);
+    testRelative(u"01:01:00.00"_s, u"-15"_s, u"01:00:59.15"_s);
+    testConversion(u"1+2"_s, u"00:00:01.02"_s);
+    testConversion(u"1-2"_s, u"nil"_s);
+    testConversion(u"[01:02:03.04]"_s, u"01:02:03.04"_s);
+    testConversion(u"01:[02]:03:04"_s, u"nil"_s);
+    testConversion(u"1h"_s, u"01:00:00.00"_s);
+    testConversion(u"1h 30m15s"_s, u"01:30:15.00"_s);
+    testRelative(u"01:30:15.00"_s, u"+5m"_s, u"01:35:15.00"_s);
+    testConversion(u"30m 1h"_s, u"01:30:00.00"_s);
+
+    entry.setOmitFrames(true);
+    testConversion(u"4:3;2"_s, u"04:03:02.00"_s);
+    testConversion(u"1,2,3,4,5"_s, u"01:02:03.00"_s);
+    testConversion(u"3.."_s, u"03:00:00.00"_s);
+    testConversion(u"1:30."_s, u"01:30:00.00"_s);
+    testConversion(u"1221"_s, u"00:12:21.00"_s);
+    testConversion(u"123405"_s, u"12:34:05.00"_s);
+    testConversion(u"123456."_s, u"1234:56:00.00"_s);
+    testConversion(u"1122.11"_s, u"11:22:11.00"_s);
+    testConversion(u"fred"_s, u"nil"_s);
+    testConversion(u"[01:02.03]"_s, u"01:02:03.00"_s);
+    testConversion(u"190."_s, u"02:30:00.00"_s);
+    testRelative(u"01:00:00.00"_s, u"+1."_s, u"01:01:00.00"_s);
+    testRelative(u"01:00:00.00"_s, u"-15"_s, u"00:59:45.00"_s);
+    testConversion(u"1+2"_s, u"00:01:02.00"_s);
+    testConversion(u"1-2"_s, u"nil"_s);
+    testConversion(u"1h"_s, u"01:00:00.00"_s);
+    testConversion(u"1h 30m15s"_s, u"01:30:15.00"_s);
+    testRelative(u"01:30:15.00"_s, u"+5m"_s, u"01:35:15.00"_s);
+    testConversion(u"30m 1h"_s, u"01:30:00.00"_s);
 }
 
 } // namespace Qix

@@ -13,6 +13,8 @@ class QMenu;
 
 namespace Qix {
 
+class TestResults;
+
 /// Single-line field in which the user gives a time. It shows its time through its own copy
 /// of a formatter (without wrapper), reads typed text with TimeCodeEntry, tints itself light
 /// red while the text is invalid, and commits the text on focus loss, on the backtick key and
@@ -62,6 +64,15 @@ public:
     QMenu *createContextMenu(QWidget *parent = nullptr);
     /// Runs the menu entry with that caption; false for an unknown caption.
     bool contextMenuAction(const QString &caption);
+
+    /// Self-test of the typed-entry grammar at rate 30, frames counted and then omitted; one
+    /// assertion per check (relative checks add one when their start text fails).
+    static void testSuite(TestResults &results);
+    /// Converts the text with the self-test's entry: it must give the expected time (printed
+    /// with "." before the frames), or fail when the expected text is "nil".
+    static void testConversion(const QString &text, const QString &expected);
+    /// Converts the start, then checks the relative text as testConversion does.
+    static void testRelative(const QString &start, const QString &text, const QString &expected);
 
     static QColor validColor() { return QColor(0xFF, 0xFF, 0xFF); }
     static QColor invalidColor() { return QColor(0xFB, 0xD1, 0xD1); }
