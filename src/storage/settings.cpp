@@ -1,6 +1,7 @@
 #include "storage/settings.h"
 
 #include "base/util/storageutilities.h"
+#include "storage/numberkind.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,26 +188,20 @@ QString Settings::toString(const QVariant &value) const
         const quint32 argb = value.value<SettingsColor>().argb;
         return u"%1,%2,%3"_s.arg((argb >> 16) & 255).arg((argb >> 8) & 255).arg(argb & 255);
     }
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    switch (numberKind(value)) {
+    case NumberKind::Signed:
         // Exact, also beyond the 53 bits a double holds.
         return QString::number(value.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    case NumberKind::Unsigned:
         return QString::number(value.toULongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case NumberKind::Floating:
         return formatNumber(value.toDouble(), m_doubleFormat);
-    case QMetaType::Bool:
-        return value.toBool() ? u"True"_s : u"False"_s;
-    default:
-        return value.toString();
+    case NumberKind::None:
+        break;
     }
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? u"True"_s : u"False"_s;
+    return value.toString();
 }
 
 double Settings::textToDouble(const QString &text)
@@ -291,25 +286,29 @@ double Settings::valueToDouble(const QVariant &value)
 
 qint64 Settings::valueToInteger(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    switch (numberKind(value)) {
+    case NumberKind::Signed:
         return value.toLongLong();
-    case QMetaType::Bool:
+    case NumberKind::Unsigned:
+        return value.toULongLong() > quint64(max) ? max : qint64(value.toULongLong());
+    case NumberKind::Floating:
+    case NumberKind::None:
+        break;
+    }
+    if (value.typeId() == QMetaType::Bool)
         return value.toBool() ? 1 : 0;
-    case QMetaType::QString:
+    if (value.typeId() == QMetaType::QString)
         return textToInteger(value.toString());
-    default: {
-        const double d = std::trunc(valueToDouble(value));
-        if (!std::isfinite(d) || std::fabs(d) >= 9223372036854775807.0)
-            return 0;
-        return static_cast<qint64>(d);
-    }
-    }
+    // Held at the ends of the range, as a text beyond them is.
+    const double d = std::trunc(valueToDouble(value));
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return max;
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(d);
 }
 
 bool Settings::valueToBoolean(const QVariant &value)

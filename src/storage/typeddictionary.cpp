@@ -1,6 +1,7 @@
 #include "storage/typeddictionary.h"
 
 #include "base/logger.h"
+#include "storage/numberkind.h"
 #include "storage/safefileswapper.h"
 
 #include <QCborValue>
@@ -568,30 +569,27 @@ Result<void> TypedDictionary::setVariantArray(const QString &key, const QVariant
 {
     QJsonArray array;
     for (const QVariant &v : values) {
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
+        switch (numberKind(v)) {
+        case NumberKind::Signed:
             array.append(QJsonValue(v.toLongLong()));
-            break;
-        case QMetaType::ULongLong:
+            continue;
+        case NumberKind::Unsigned:
             if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
                 return typeMismatch(key, "made of numbers, texts and booleans");
             array.append(QJsonValue(v.toLongLong()));
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+            continue;
+        case NumberKind::Floating:
             array.append(v.toDouble());
+            continue;
+        case NumberKind::None:
             break;
-        case QMetaType::QString:
-            array.append(v.toString());
-            break;
-        case QMetaType::Bool:
-            array.append(v.toBool());
-            break;
-        default:
-            return typeMismatch(key, "made of numbers, texts and booleans");
         }
+        if (v.typeId() == QMetaType::QString)
+            array.append(v.toString());
+        else if (v.typeId() == QMetaType::Bool)
+            array.append(v.toBool());
+        else
+            return typeMismatch(key, "made of numbers, texts and booleans");
     }
     setAutoArray(key, array);
     return {};

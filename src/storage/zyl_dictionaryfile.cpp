@@ -2,6 +2,7 @@
 
 #include "base/testresults.h"
 #include "base/util/storageutilities.h"
+#include "storage/numberkind.h"
 #include "storage/safefileswapper.h"
 
 #include <QDir>
@@ -42,23 +43,17 @@ QString ZYL_DictionaryFile::encode(const QString &text)
 
 QString ZYL_DictionaryFile::toString(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
+    switch (numberKind(value)) {
+    case NumberKind::Signed:
         return integerToString(value.toLongLong());
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    case NumberKind::Unsigned:
         return QString::number(value.toULongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case NumberKind::Floating:
         return doubleToString(value.toDouble());
-    default:
-        return value.toString();
+    case NumberKind::None:
+        break;
     }
+    return value.toString();
 }
 
 Result<void> ZYL_DictionaryFile::load(Dictionary &dictionary, const QString &file)

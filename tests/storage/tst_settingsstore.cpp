@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextFormCase{"rounded_to_five", "C", 2.0000049, u"2."_s},
                     TextFormCase{"zero", "C", 0.0, u"0."_s},
                     TextFormCase{"integer", "de_DE", QVariant(qint64(-1234567)), u"-1234567"_s},
+                    TextFormCase{"unsigned", "C", QVariant(std::numeric_limits<quint64>::max()),
+                                 u"18446744073709551615"_s},
                     TextFormCase{"boolean", "C", QVariant(true), u"True"_s},
                     TextFormCase{"colour", "C", QVariant::fromValue(SettingsColor{0x80ff8000}),
                                  u"255,128,0"_s},
