@@ -13,6 +13,7 @@
 #include <QMetaType>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -306,36 +307,33 @@ void TypedDictionary::setFileType(const QString &type, qint64 schema)
     }
 }
 
-bool TypedDictionary::getBoolean(const QString &key, bool defaultValue) const
+template<typename T, typename Convert>
+T TypedDictionary::scalarOr(const QString &key, const T &defaultValue, Convert convert) const
 {
     const auto it = findEntry(key);
     if (it == m_dict.constEnd())
         return defaultValue;
-    return asBoolean(*it).value_or(defaultValue);
+    return convert(*it).value_or(defaultValue);
+}
+
+bool TypedDictionary::getBoolean(const QString &key, bool defaultValue) const
+{
+    return scalarOr(key, defaultValue, asBoolean);
 }
 
 qint64 TypedDictionary::getInteger(const QString &key, qint64 defaultValue) const
 {
-    const auto it = findEntry(key);
-    if (it == m_dict.constEnd())
-        return defaultValue;
-    return asInteger(*it).value_or(defaultValue);
+    return scalarOr(key, defaultValue, asInteger);
 }
 
 double TypedDictionary::getDouble(const QString &key, double defaultValue) const
 {
-    const auto it = findEntry(key);
-    if (it == m_dict.constEnd())
-        return defaultValue;
-    return asDouble(*it).value_or(defaultValue);
+    return scalarOr(key, defaultValue, asDouble);
 }
 
 QString TypedDictionary::getString(const QString &key, const QString &defaultValue) const
 {
-    const auto it = findEntry(key);
-    if (it == m_dict.constEnd())
-        return defaultValue;
-    return asString(*it).value_or(defaultValue);
+    return scalarOr(key, defaultValue, asString);
 }
 
 quint32 TypedDictionary::getColor(const QString &key, quint32 defaultValue) const
@@ -391,80 +389,58 @@ QSizeF TypedDictionary::getSize(const QString &key, const QSizeF &defaultValue) 
     return QSizeF(d->getDouble(u"width"_s, 0), d->getDouble(u"height"_s, 0));
 }
 
-QList<TypedDictionary> TypedDictionary::getDictArray(const QString &key) const
+template<typename T, typename Convert>
+QList<T> TypedDictionary::arrayOf(const QString &key, const QString &failure, Convert convert) const
 {
     const auto it = findEntry(key);
     if (it == m_dict.constEnd())
         return {};
-    QList<TypedDictionary> result;
+    QList<T> result;
     bool ok = it->isArray();
     if (ok) {
         const QJsonArray array = it->toArray();
         result.reserve(array.size());
         for (const QJsonValue &element : array) {
-            if (!element.isObject()) {
+            std::optional<T> converted = convert(element);
+            if (!converted) {
                 ok = false;
                 break;
             }
-            result.append(CoreDictToTypedDict(element.toObject()));
+            result.append(std::move(*converted));
         }
     }
     if (!ok) {
-        Logger::error(u"typedict"_s, u"Error getting dict array for key: "_s + key);
+        Logger::error(u"typedict"_s, failure + key);
         return {};
     }
     return result;
+}
+
+QList<TypedDictionary> TypedDictionary::getDictArray(const QString &key) const
+{
+    return arrayOf<TypedDictionary>(
+        key, u"Error getting dict array for key: "_s, [](const QJsonValue &element) {
+            return element.isObject() ? std::optional(CoreDictToTypedDict(element.toObject()))
+                                      : std::nullopt;
+        });
 }
 
 QStringList TypedDictionary::getStringArray(const QString &key) const
 {
-    const auto it = findEntry(key);
-    if (it == m_dict.constEnd())
-        return {};
-    QStringList result;
-    bool ok = it->isArray();
-    if (ok) {
-        const QJsonArray array = it->toArray();
-        result.reserve(array.size());
-        for (const QJsonValue &element : array) {
-            if (!element.isString()) {
-                ok = false;
-                break;
-            }
-            result.append(element.toString());
-        }
-    }
-    if (!ok) {
-        Logger::error(u"typedict"_s, u"Error getting string array for key: "_s + key);
-        return {};
-    }
-    return result;
+    return arrayOf<QString>(key, u"Error getting string array for key: "_s, asString);
 }
 
 // A null entry (only from a file) compares with nothing and is simply replaced.
-Result<void> TypedDictionary::setBoolean(const QString &key, bool value)
+template<typename T, typename Convert, typename Same>
+Result<void> TypedDictionary::storeScalar(const QString &key, const T &value, Convert convert,
+                                          const char *kind, Same same)
 {
     const auto it = findEntry(key);
     if (it != m_dict.constEnd() && !it->isNull()) {
-        const std::optional<bool> old = asBoolean(*it);
+        const std::optional<T> old = convert(*it);
         if (!old)
-            return typeMismatch(key, "a boolean");
-        if (*old == value)
-            return {};
-    }
-    store(key, value);
-    notifyKeyChange(key);
-    return {};
-}
-
-Result<void> TypedDictionary::setInteger(const QString &key, qint64 value)
-{
-    const auto it = findEntry(key);
-    if (it != m_dict.constEnd() && !it->isNull()) {
-        const std::optional<qint64> old = asInteger(*it);
-        if (!old)
-            return typeMismatch(key, "an integer");
-        if (*old == value)
+            return typeMismatch(key, kind);
+        if (same(*old, value))
             return {};
     }
     store(key, QJsonValue(value));
@@ -472,39 +448,29 @@ Result<void> TypedDictionary::setInteger(const QString &key, qint64 value)
     return {};
 }
 
+Result<void> TypedDictionary::setBoolean(const QString &key, bool value)
+{
+    return storeScalar(key, value, asBoolean, "a boolean", std::equal_to<>());
+}
+
+Result<void> TypedDictionary::setInteger(const QString &key, qint64 value)
+{
+    return storeScalar(key, value, asInteger, "an integer", std::equal_to<>());
+}
+
 Result<void> TypedDictionary::setDouble(const QString &key, double value)
 {
-    const auto it = findEntry(key);
-    if (it != m_dict.constEnd() && !it->isNull()) {
-        const std::optional<double> old = asDouble(*it);
-        if (!old)
-            return typeMismatch(key, "a number");
+    return storeScalar(key, value, asDouble, "a number", [](double old, double value) {
         // JSON has no NaN: keep the number rather than write an unreadable null over it.
-        if (std::isnan(value))
-            return {};
-        // Otherwise a NaN set while the key was absent could never be replaced again.
-        if (!std::isnan(*old) && *old == value)
-            return {};
-    }
-    store(key, value);
-    notifyKeyChange(key);
-    return {};
+        // A stored NaN (set while the key was absent) is replaced by any number.
+        return std::isnan(value) || (!std::isnan(old) && old == value);
+    });
 }
 
 Result<void> TypedDictionary::setString(const QString &key, const QString &value)
 {
-    const auto it = findEntry(key);
-    if (it != m_dict.constEnd() && !it->isNull()) {
-        const std::optional<QString> old = asString(*it);
-        if (!old)
-            return typeMismatch(key, "a text");
-        // Compared code by code: a change of letter case must reach the file.
-        if (*old == value)
-            return {};
-    }
-    store(key, value);
-    notifyKeyChange(key);
-    return {};
+    // Compared code by code: a change of letter case must reach the file.
+    return storeScalar(key, value, asString, "a text", std::equal_to<>());
 }
 
 Result<void> TypedDictionary::setColor(const QString &key, quint32 color)

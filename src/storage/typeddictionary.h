@@ -123,6 +123,18 @@ protected:
     virtual void keyChanged(const QString &key);
 
 private:
+    // These are used by the .cpp only.
+    template<typename T, typename Convert>
+    T scalarOr(const QString &key, const T &defaultValue, Convert convert) const;
+    /// Every element converted, or an empty list and the log line failure + key when the entry
+    /// is not an array or an element does not convert.
+    template<typename T, typename Convert>
+    QList<T> arrayOf(const QString &key, const QString &failure, Convert convert) const;
+    /// Stores unless the entry converts to a value that same() finds equal; an entry that does
+    /// not convert is a type mismatch.
+    template<typename T, typename Convert, typename Same>
+    Result<void> storeScalar(const QString &key, const T &value, Convert convert, const char *kind,
+                             Same same);
     QJsonObject::const_iterator findEntry(const QString &key) const;
     void store(const QString &key, const QJsonValue &value);
     void notifyKeyChange(const QString &key);
