@@ -242,7 +242,8 @@ bool TimeCode::setTime(QStringView text, qint64 rate)
 
 void TimeCode::setTime(const AVTimeCodeMBS &record)
 {
-    if (record.frameQuanta == 0)
+    // A negative rate can only come from a damaged track: read it as no time code.
+    if (record.frameQuanta <= 0)
         setTime(0, DefaultBase);
     else if ((record.tcFlag & AVTimeCodeMBS::DropFrameFlag) && record.frameQuanta == 30)
         setTime(smpteToDottedTime(record.timecode), Rate2997Drop);

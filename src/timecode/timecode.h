@@ -89,8 +89,8 @@ public:
     /// and returns false. Readable text also sets the source (empty when the text has none).
     bool setTime(QStringView text, qint64 rate);
     /// From a media time-code record: drop-frame 30 fps records through their SMPTE text,
-    /// others as frameNumber ticks at base frameQuanta, no time code (frameQuanta 0) as 0 at
-    /// 600. Clears the source in every case.
+    /// others as frameNumber ticks at base frameQuanta, no time code (frameQuanta 0, or a
+    /// damaged negative one) as 0 at 600. Clears the source in every case.
     void setTime(const AVTimeCodeMBS &record);
 
     qint64 ticks() const { return m_time; }

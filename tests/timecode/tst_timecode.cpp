@@ -391,6 +391,14 @@ TEST(TimeCodeMediaRecord, maps_record_rates_and_sets_the_time)
     EXPECT_EQ(tc.ticks(), 10789200);
     EXPECT_EQ(tc.base(), 2997);
     EXPECT_TRUE(tc.getSource().isEmpty());
+
+    // A damaged record with a negative rate reads as no time code, not as the old value.
+    record = {};
+    record.frameQuanta = -25;
+    record.frameNumber = 99;
+    tc.setTime(record);
+    EXPECT_EQ(tc.ticks(), 0);
+    EXPECT_EQ(tc.base(), 600);
 }
 
 TEST(MediaGlobals, prints_base_600_ticks_at_30_fps)
