@@ -8,11 +8,13 @@
 #include "storage/version2to3migrator.h"
 #include "timecode/videoaspectratio.h"
 
+#include <QCborValue>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -210,8 +212,10 @@ void AppPreferences::notifyHiddenPreferences() const
         QString text;
         if (value.isString())
             text = value.toString();
+        else if (const QCborValue number = QCborValue::fromJsonValue(value); number.isInteger())
+            text = QString::number(number.toInteger());
         else if (value.isDouble())
-            text = QString::number(value.toDouble(), 'g', 17);
+            text = QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         else if (value.isBool())
             text = value.toBool() ? u"true"_s : u"false"_s;
         Logger::notify(u"preferences"_s, u"Secret preference "_s + key + u" = "_s + text);
