@@ -70,11 +70,17 @@ template<typename Run, typename Code>
 void scanLines(const QRegularExpression &pattern, const QStringList &lines, qsizetype delimiterSize,
                const QString &joined, bool isWellFormed, bool reportRuns, Run &&run, Code &&code)
 {
-    const QString safe = isWellFormed ? joined : wellFormed(joined);
     qsizetype lineStart = 0;
+    QString repaired;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const qsizetype lineSize = lines.at(i).size() + (i + 1 < lines.size() ? delimiterSize : 0);
-        const QStringView line = QStringView(safe).sliced(lineStart, lineSize);
+        QStringView line = QStringView(joined).sliced(lineStart, lineSize);
+        // Each line is judged on its own: a surrogate pair split between two lines is damaged
+        // in both, although the joined text is well-formed.
+        if (!isWellFormed && !line.isValidUtf16()) {
+            repaired = wellFormed(line.toString());
+            line = repaired;
+        }
         // Match starts are indices into the line, so the position is carried from match to
         // match and nothing is counted again from the line start.
         qsizetype position = 0;

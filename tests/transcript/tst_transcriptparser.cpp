@@ -313,6 +313,14 @@ TEST(TranscriptParser, damaged_utf16_is_scanned_unchanged)
     ASSERT_EQ(dom.spanCount(), 1);
     EXPECT_EQ(dom.spans().front().offsetChars(), 3);
     EXPECT_EQ(dom.spans().front().content().toString(), text.mid(10));
+
+    // A surrogate pair split between two lines is searched as two damaged lines.
+    const QStringList split = {u"a\U0001F600"_s.chopped(1), u"\U0001F600"_s.mid(1) + u"[00:01]b"_s};
+    const TranscriptDOM splitDom = parser.parseDOM(split, QString());
+    EXPECT_EQ(splitDom.prologue(), u"a\U0001F600"_s);
+    ASSERT_EQ(splitDom.spanCount(), 1);
+    EXPECT_EQ(splitDom.spans().front().offsetChars(), 3);
+    EXPECT_EQ(splitDom.spans().front().content().toString(), u"b"_s);
 }
 
 TEST(TranscriptParser, search_pattern_follows_the_setting)
