@@ -433,11 +433,10 @@ TEST_F(Preferences, hidden_numbers_are_noted_in_their_shortest_exact_form)
     prefs.load();
     LogCapture log;
     prefs.notifyHiddenPreferences();
-    EXPECT_EQ(log.lines(),
-              QList<QString>({u"NOTIFY [preferences] Secret preference log.level = "
-                              u"9007199254740993"_s,
-                              u"NOTIFY [preferences] Secret preference "
-                              u"timeline.idle.interval = 0.1"_s}));
+    EXPECT_EQ(log.lines(), QList<QString>({u"NOTIFY [preferences] Secret preference log.level = "
+                                           u"9007199254740993"_s,
+                                           u"NOTIFY [preferences] Secret preference "
+                                           u"timeline.idle.interval = 0.1"_s}));
 }
 
 TEST_F(Preferences, the_update_checker_stays_off_in_a_run_without_a_settings_file)
