@@ -37,4 +37,9 @@ void TimecodeAdjuster::tpTimeCode(TimeCode timeCode)
                                                m_format.getOmitFrames()));
 }
 
+void TimecodeAdjuster::tpUnreadableTimeCode(const QString &text, TimeCode)
+{
+    m_result.append(text);
+}
+
 } // namespace Qix

@@ -33,6 +33,8 @@ public:
     void tpStart(const TranscriptParser &parser) override;
     void tpTextRun(const QString &text) override;
     void tpTimeCode(TimeCode timeCode) override;
+    /// Kept as written: re-printing it would replace the user's text by a zero time.
+    void tpUnreadableTimeCode(const QString &text, TimeCode timeCode) override;
 
 private:
     std::optional<TimeCode> m_adjustment;

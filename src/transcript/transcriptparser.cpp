@@ -160,10 +160,15 @@ void TranscriptParser::parseTranscript()
                 m_target->tpTextRun(joined.mid(start, length));
         },
         [&](qsizetype start, qsizetype length) {
+            const QStringView matched = QStringView(joined).sliced(start, length);
             TimeCode code;
-            code.setTime(QStringView(joined).sliced(start, length), m_frameRate);
-            if (m_target)
+            const bool readable = code.setTime(matched, m_frameRate);
+            if (!m_target)
+                return;
+            if (readable)
                 m_target->tpTimeCode(std::move(code));
+            else
+                m_target->tpUnreadableTimeCode(matched.toString(), std::move(code));
         });
 }
 

@@ -24,6 +24,14 @@ public:
     /// The next time code, read from its matched text at the parser's frame rate; the target
     /// owns it.
     virtual void tpTimeCode(TimeCode timeCode) = 0;
+    /// A matched time code whose numbers do not fit a time (a digit run far beyond 64 bits in a
+    /// damaged file); timeCode is then zero. By default it counts as that zero time code; a
+    /// target that rewrites the text can keep what was written instead.
+    virtual void tpUnreadableTimeCode(const QString &text, TimeCode timeCode)
+    {
+        Q_UNUSED(text);
+        tpTimeCode(std::move(timeCode));
+    }
 };
 
 } // namespace Qix

@@ -83,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Adjuster, TimecodeAdjusting, testing::Values(
     AdjustCase{"source_name_dropped", u"(Bob 00:01:02.00)"_s, 30, 30, std::nullopt,
                u"[00:01:02.00]"_s},
     AdjustCase{"format_without_brackets", u"[00:00:03.00] x"_s, 30, 30, std::nullopt,
-               u"TC 00:00:03.00 | x"_s, false, false, u"TC X |"_s}),
+               u"TC 00:00:03.00 | x"_s, false, false, u"TC X |"_s},
+    AdjustCase{"unreadable_code_kept_as_written",
+               u"a [00:01.99999999999999999999] b 00:02"_s, 30, 30, 1.0,
+               u"a [00:01.99999999999999999999] b [00:00:03.00]"_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TimecodeAdjuster, reads_the_format_at_every_code_and_runs_again)

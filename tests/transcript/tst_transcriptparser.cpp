@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(Transcript, TranscriptCallbackScan, testing::Values(
     ScanCase{"previous_line_word_is_no_source", {u"hello\n01:02:03.04"_s}, QString(),
              {u"start"_s, u"run:hello\n"_s, u"code:01:02:03.04"_s, u"end"_s}},
     ScanCase{"word_before_open_code_is_no_source", {u"at 01:02"_s}, QString(),
-             {u"start"_s, u"run:at "_s, u"code:00:01:02.00"_s, u"end"_s}}),
+             {u"start"_s, u"run:at "_s, u"code:00:01:02.00"_s, u"end"_s}},
+    ScanCase{"unreadable_code_counts_as_zero", {u"[00:01.99999999999999999999]"_s}, QString(),
+             {u"start"_s, u"code:00:00:00.00"_s, u"end"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TranscriptParser, runs_and_codes_rebuild_the_joined_lines)
