@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +43,18 @@ static bool syncPath(const QString &path, int flags)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
+}
+
+// Best effort: the old content back in a file that a failed write left half-written.
+static bool writeBack(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool ok = file.write(content) == content.size() && file.flush()
+                    && ::fsync(file.handle()) == 0;
+    file.close();
+    return ok && file.error() == QFileDevice::NoError;
 }
 
 SafeFileSwapper::SafeFileSwapper(const QString &targetFile)
@@ -141,6 +154,17 @@ Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &da
     if (swapper.targetFile().isEmpty())
         return makeError(ErrorCode::InvalidInput, u"No file to write was given."_s);
 
+    // Written in place, the file can only be mended by writing its old content back.
+    std::optional<QByteArray> oldContent;
+    if (swapper.method() == Method::Direct && QFileInfo(swapper.target()).isFile()) {
+        QFile old(swapper.target());
+        if (old.open(QIODevice::ReadOnly)) {
+            oldContent = old.readAll();
+            if (old.error() != QFileDevice::NoError)
+                oldContent.reset();
+        }
+    }
+
     QFile out(swapper.target());
     // The temporary name was free when it was chosen; NewOnly refuses whatever took it since.
     const QIODevice::OpenMode mode = swapper.method() == Method::Swap
@@ -157,12 +181,14 @@ Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &da
     const QString reason = written ? QString() : out.errorString();
     out.close();
     if (!written || out.error() != QFileDevice::NoError) {
+        QString detail = u"Could not write %1: %2"_s.arg(
+            swapper.target(), reason.isEmpty() ? out.errorString() : reason);
         // A half-written temporary file is of no use to anyone; the target is untouched.
         if (swapper.method() == Method::Swap)
             QFile::remove(swapper.target());
-        return makeError(ErrorCode::IoError,
-                         u"Could not write %1: %2"_s.arg(
-                             swapper.target(), reason.isEmpty() ? out.errorString() : reason));
+        else if (oldContent && !writeBack(swapper.target(), *oldContent))
+            detail += u"; its earlier content could not be written back"_s;
+        return makeError(ErrorCode::IoError, detail);
     }
     const Result<void> swapped = swapper.swap();
     // The caller still holds the data; a temporary file per failed attempt would only pile up.

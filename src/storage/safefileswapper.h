@@ -43,7 +43,8 @@ public:
     Result<void> swap();
 
     /// Writes data to a fresh target(), flushes it to disk and swaps it into place. On failure
-    /// the target is as it was and no temporary file is left beside it.
+    /// the target is as it was and no temporary file is left beside it; under Method::Direct a
+    /// write that fails part-way is undone by writing the old content back.
     static Result<void> saveData(const QString &file, const QByteArray &data);
 
 private:

@@ -300,6 +300,31 @@ TEST_F(SafeFileSwapperTest, a_write_that_runs_out_of_room_fails_and_keeps_the_ol
     EXPECT_EQ(files(), QStringList{u"big.qixntr"_s});
 }
 
+TEST_F(SafeFileSwapperTest, a_failed_write_in_place_puts_the_old_content_back)
+{
+    const QString target = path(u"sub/doc.qixntr"_s);
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"sub"_s));
+    writeFile(target, "old");
+    FolderLock lock(path(u"sub"_s));
+    if (!lock.locked())
+        GTEST_SKIP() << "cannot make a folder refuse new files here";
+    ASSERT_EQ(SafeFileSwapper(target).method(), SafeFileSwapper::Method::Direct);
+
+    struct rlimit previous;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    auto *previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const Result<void> saved = SafeFileSwapper::saveData(target, QByteArray(1024 * 1024, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().code, ErrorCode::IoError);
+    EXPECT_EQ(readAll(target), "old");
+}
+
 TEST_F(SafeFileSwapperTest, a_name_too_long_for_its_sibling_fails_and_keeps_the_old_file)
 {
     const QString target = path(QString(250, u'n') + u".txt"_s);
