@@ -553,6 +553,8 @@ void App::Event_AppearanceChanged()
 
 bool App::Event_UnhandledException(std::exception_ptr error)
 {
+    // Recorded before the dialog: the user may quit from it.
+    m_services.hooks.telemetryErrored(error);
     m_services.dialogs.dlgHandleException(error);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/appversion.h"
 #include "app/builtinpictures.h"
+#include "app/guardedcall.h"
 #include "app/preferencessettings.h"
 #include "app/programhooks.h"
 #include "app/quitsignals.h"
@@ -93,10 +94,7 @@ QixApplication::QixApplication(int &argc, char **argv)
         Logger::warning(QStringLiteral("app"),
                         QStringLiteral("QixExtras not loaded: ") + s.extras.errorString());
     initFileTypes();
-    s.scheduler.setExceptionHandler([this](std::exception_ptr error) {
-        if (App *app = m_services->app.get())
-            app->Event_UnhandledException(error);
-    });
+    s.scheduler.setExceptionHandler([this](std::exception_ptr error) { unhandledError(error); });
     AppServices services{s.scheduler, s.runner, s.dialogs, s.documents, s.settings, s.hooks};
     services.meetsSystemRequirements = [&s] {
         const RequirementsStatus status
@@ -152,6 +150,20 @@ App *QixApplication::app() const
 void QixApplication::requestQuit()
 {
     m_services->app->doQuit();
+}
+
+void QixApplication::unhandledError(std::exception_ptr error)
+{
+    if (m_services && m_services->app)
+        m_services->app->Event_UnhandledException(error);
+}
+
+bool QixApplication::notify(QObject *receiver, QEvent *event)
+{
+    return guardedCall(
+        [&] { return QApplication::notify(receiver, event); },
+        [this](std::exception_ptr error) { unhandledError(error); },
+        [event] { return QStringLiteral("Event %1 failed").arg(int(event->type())); });
 }
 
 bool QixApplication::event(QEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <exception>
 #include <memory>
 
 namespace Qix {
@@ -25,8 +26,13 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    /// An exception escaping an event handler goes to the application's unhandled-error
+    /// handling; the program keeps running.
+    bool notify(QObject *receiver, QEvent *event) override;
 
 private:
+    void unhandledError(std::exception_ptr error);
+
     struct Services;
     QuitSignals *m_quitSignals = nullptr;
     std::unique_ptr<Services> m_services;

@@ -1,11 +1,8 @@
 #include "app/scheduler.h"
 
-#include "base/logger.h"
+#include "app/guardedcall.h"
 
-#include <QPointer>
 #include <QTimer>
-
-#include <exception>
 
 namespace Qix {
 
@@ -15,14 +12,12 @@ void TimerScheduler::callLater(int delayMs, QObject *context, const QString &lab
                                std::function<void()> call)
 {
     QTimer::singleShot(delayMs, context, [this, label, call = std::move(call)] {
-        try {
-            call();
-        } catch (...) {
-            Logger::error(QStringLiteral("app"),
-                          QStringLiteral("Deferred call '%1' failed").arg(label));
-            if (m_handler)
-                m_handler(std::current_exception());
-        }
+        guardedCall(
+            [&call] {
+                call();
+                return true;
+            },
+            m_handler, [&label] { return QStringLiteral("Deferred call '%1' failed").arg(label); });
     });
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 namespace Qix {
 
 /// The start-up steps that belong to other subsystems. Each does nothing until its subsystem
@@ -56,6 +58,8 @@ public:
     virtual void showWelcomeWizard() {}
     virtual void showBackupsIfPresent() {}
     virtual void telemetryLaunched() {}
+    /// An error that no code caught: the "error" telemetry event.
+    virtual void telemetryErrored(std::exception_ptr error) { Q_UNUSED(error); }
     virtual void updaterCleanup() {}
 };
 

@@ -105,6 +105,7 @@ public:
     void showWelcomeWizard() override { m_steps << "welcome"; }
     void showBackupsIfPresent() override { m_steps << "backups"; }
     void telemetryLaunched() override { m_steps << "telemetry"; }
+    void telemetryErrored(std::exception_ptr) override { m_steps << "telemetryError"; }
     void updaterCleanup() override { m_steps << "updaterCleanup"; }
 
     bool restoreHandled = true;

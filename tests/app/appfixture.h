@@ -17,6 +17,42 @@
 
 namespace QixTest {
 
+/// Records that the exception dialog ran, with the error's text.
+class RecordingDialogFactory : public Qix::DialogFactory
+{
+public:
+    explicit RecordingDialogFactory(QStringList &steps)
+        : m_steps(steps)
+    {}
+    std::unique_ptr<Qix::ExceptionReportDialog> createExceptionReport() override
+    {
+        class Dialog : public Qix::ExceptionReportDialog
+        {
+        public:
+            explicit Dialog(QStringList &steps)
+                : m_steps(steps)
+            {}
+            void setException(std::exception_ptr error) override { m_error = error; }
+            void runModal() override
+            {
+                try {
+                    std::rethrow_exception(m_error);
+                } catch (const std::exception &e) {
+                    m_steps << QStringLiteral("exceptionDialog %1").arg(e.what());
+                }
+            }
+
+        private:
+            QStringList &m_steps;
+            std::exception_ptr m_error;
+        };
+        return std::make_unique<Dialog>(m_steps);
+    }
+
+private:
+    QStringList &m_steps;
+};
+
 /// An application object on fakes, its settings folder in a temporary folder.
 struct AppFixture
 {
@@ -75,7 +111,7 @@ struct AppFixture
     QStringList ipcLines;
     RecordingScheduler scheduler;
     Qix::ScriptedDialogRunner runner;
-    Qix::DialogFactory factory;
+    RecordingDialogFactory factory{steps};
     Qix::BugReportSources sources;
     Qix::DialogUtilities dialogs{runner, factory, sources};
     FakeDocumentSource documents;
