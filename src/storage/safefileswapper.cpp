@@ -51,8 +51,8 @@ static bool writeBack(const QString &path, const QByteArray &content)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool ok = file.write(content) == content.size() && file.flush()
-                    && ::fsync(file.handle()) == 0;
+    const bool ok
+        = file.write(content) == content.size() && file.flush() && ::fsync(file.handle()) == 0;
     file.close();
     return ok && file.error() == QFileDevice::NoError;
 }
