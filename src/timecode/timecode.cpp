@@ -705,8 +705,9 @@ void TimeCode::testStringToFrames(TestResults &results, qint64 rate, const QStri
         results.testPassed();
     else
         results.testFailed(u"tcFrameTest"_s, text + u"@"_s + QString::number(rate)
-                                                 + u" should be "_s + QString::number(expectedFrames)
-                                                 + u", not "_s + QString::number(frames));
+                                                 + u" should be "_s
+                                                 + QString::number(expectedFrames) + u", not "_s
+                                                 + QString::number(frames));
 }
 
 void TimeCode::testStringToSeconds(TestResults &results, qint64 rate, const QString &text,
@@ -751,11 +752,16 @@ void TimeCode::testSuite(TestResults &results)
         const char16_t *name;
         qint64 rate;
     } kRoundTrips[] = {
-        {u"DV roundtrip", Rate30},           {u"PAL roundtrip", Rate25},
-        {u"Film roundtrip", Rate24},         {u"23.98 roundtrip", Rate23976},
-        {u"NTSC DF roundtrip", Rate2997Drop}, {u"NTSC NDF roundtrip", Rate2997},
-        {u"50fps roundtrip", Rate50},        {u"48fps roundtrip", Rate48},
-        {u"59.94 roundtrip", Rate5994},      {u"60fps roundtrip", Rate60},
+        {u"DV roundtrip", Rate30},
+        {u"PAL roundtrip", Rate25},
+        {u"Film roundtrip", Rate24},
+        {u"23.98 roundtrip", Rate23976},
+        {u"NTSC DF roundtrip", Rate2997Drop},
+        {u"NTSC NDF roundtrip", Rate2997},
+        {u"50fps roundtrip", Rate50},
+        {u"48fps roundtrip", Rate48},
+        {u"59.94 roundtrip", Rate5994},
+        {u"60fps roundtrip", Rate60},
         {u"1000fps roundtrip", RateMilliseconds},
     };
     for (const auto &trip : kRoundTrips)

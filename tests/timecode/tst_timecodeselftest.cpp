@@ -53,11 +53,12 @@ TEST(TimeCodeSelfTest, failed_checks_name_what_differs)
     TimeCode::testStringToString(results, 30, u"1:2:3"_s);
     TimeCode::testStringToString(results, -29, u"00:00:01;02"_s);
     EXPECT_EQ(results.countTests(), 5);
-    EXPECT_EQ(results.failures(),
-              (QStringList{u"tcFrameTest"_s, u"00:00:01.00@30 should be 31, not 30"_s,
-                           u"tcSecondsTest"_s, u"00:00:01.15@30 should be 2.0 s, not 1.5 s"_s,
-                           u"tcSecondsTest"_s, u"2.0s @30 should be 00:00:01.15, not 00:00:02.00"_s,
-                           u"testStringToString"_s, u"Expected 1:2:3, but generated 01:02:03.00"_s}));
+    EXPECT_EQ(
+        results.failures(),
+        (QStringList{u"tcFrameTest"_s, u"00:00:01.00@30 should be 31, not 30"_s, u"tcSecondsTest"_s,
+                     u"00:00:01.15@30 should be 2.0 s, not 1.5 s"_s, u"tcSecondsTest"_s,
+                     u"2.0s @30 should be 00:00:01.15, not 00:00:02.00"_s, u"testStringToString"_s,
+                     u"Expected 1:2:3, but generated 01:02:03.00"_s}));
 }
 
 TEST(TimeCodeSelfTest, round_trip_misses_are_logged)

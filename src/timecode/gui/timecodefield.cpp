@@ -196,25 +196,22 @@ void TimeCodeField::testConversion(const QString &text, const QString &expected)
         return;
     }
     if (!converted) {
-        sTestSuiteResults->assertTrue(label + u" failed to convert, expected "_s + expected,
-                                      false);
+        sTestSuiteResults->assertTrue(label + u" failed to convert, expected "_s + expected, false);
         return;
     }
-    const QString printed = sTestEntry->currentTime().toString(TimeCode::Rate30, false, false,
-                                                               u'.');
+    const QString printed
+        = sTestEntry->currentTime().toString(TimeCode::Rate30, false, false, u'.');
     sTestSuiteResults->assertTrue(label + u" gave "_s + printed + u", expected "_s + expected,
                                   printed == expected);
 }
 
-void TimeCodeField::testRelative(const QString &start, const QString &text,
-                                 const QString &expected)
+void TimeCodeField::testRelative(const QString &start, const QString &text, const QString &expected)
 {
     if (!sTestEntry || !sTestSuiteResults)
         return;
     if (!sTestEntry->Convert(start))
-        sTestSuiteResults->assertTrue(u"TimeCodeField.testRelative start \""_s + start
-                                          + u"\" failed to convert"_s,
-                                      false);
+        sTestSuiteResults->assertTrue(
+            u"TimeCodeField.testRelative start \""_s + start + u"\" failed to convert"_s, false);
     testConversion(text, expected);
 }
 
