@@ -234,11 +234,13 @@ void App::restoreWindowsStandIn()
 {
     // Until window state is saved, the documents named at launch open in order, and a new
     // document stands in for the library window that a new-document request would show.
+    // With no saved windows to restore, a launch whose documents all failed to open would
+    // otherwise run on with no window at all, holding the instance lock out of reach.
     const QStringList documents = m_startupOpenDocuments;
     for (const QString &file : documents)
         doOpenFile(file, true);
-    if (m_startupNewDocumentRequest && m_windows.documentWindows().isEmpty()
-        && !m_services.hooks.showLibraryWindow())
+    if ((m_startupNewDocumentRequest || !documents.isEmpty())
+        && m_windows.documentWindows().isEmpty() && !m_services.hooks.showLibraryWindow())
         doNewFile();
 }
 

@@ -135,6 +135,21 @@ TEST(StartupSequence, new_request_without_library_window_opens_an_untitled_docum
     EXPECT_TRUE(f.settings.firstLibrary) << "no library window was shown";
 }
 
+TEST(StartupSequence, launch_whose_documents_all_fail_still_shows_a_window)
+{
+    // Named at launch: one missing, one the reader refuses. Without a window the program
+    // would run on unseen, and later launches would hand their documents to it.
+    AppFixture f;
+    f.hooks.restoreHandled = false;
+    f.hooks.hasLibraryWindow = false;
+    f.app->Event_OpenDocument(f.dir.filePath("missing.qixntr"));
+    f.app->Event_OpenDocument(f.makeFile("broken.qixntr"));
+    f.runStartup();
+    ASSERT_EQ(f.app->windowList().documentWindows().size(), 1);
+    EXPECT_EQ(f.app->frontTranscriptWindow()->document()->title(), QStringLiteral("untitled"));
+    EXPECT_TRUE(f.app->frontTranscriptWindow()->isVisible());
+}
+
 TEST(StartupSequence, shift_gives_debug_until_the_preferences_decide)
 {
     AppFixture f;
