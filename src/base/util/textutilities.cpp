@@ -85,10 +85,12 @@ QString slugify(const QString &text)
     return s.mid(from, to - from);
 }
 
+// Logs and returns the same text, like a failed assertion anywhere else in the program.
 static Error assertionFailed(const QString &message)
 {
-    Logger::error(u"assert"_s, u"Assertion error: "_s + message);
-    return makeError(ErrorCode::InvalidInput, message);
+    const QString text = u"Assertion error: "_s + message;
+    Logger::error(u"assert"_s, text);
+    return makeError(ErrorCode::InvalidInput, text);
 }
 
 Result<QString> changeExtension(const QString &name, const QString &extension)

@@ -1,8 +1,13 @@
 #include "base/util/textutilities.h"
 
+#include "base/logger.h"
+#include "base/logwindow.h"
+
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace Qix::TextUtilities;
@@ -93,12 +98,49 @@ TEST(ChangeExtension, replaces_the_last_piece)
     EXPECT_EQ(*changeExtension(u"a.b.c"_s, u"x"_s), u"a.b.x"_s);
     EXPECT_EQ(*changeExtension(u".profile"_s, u"x"_s), u".x"_s);
 
+}
+
+namespace {
+
+struct Entry
+{
+    QString level;
+    QString category;
+    QString message;
+};
+
+class RecordingWindow : public Qix::LogWindow
+{
+public:
+    void log(const QDateTime &, const QString &level, const QString &category,
+             const QString &message) override
+    {
+        entries.push_back({level, category, message});
+    }
+    std::vector<Entry> entries;
+};
+
+} // namespace
+
+TEST(ChangeExtension, bad_extension_logs_and_returns_the_assertion_text)
+{
+    RecordingWindow window;
+    Qix::Logger::setLogWindow(&window);
     const auto blank = changeExtension(u"a.txt"_s, QString());
-    ASSERT_FALSE(blank);
-    EXPECT_EQ(blank.error().detail, u"extension cannot be blank"_s);
     const auto dotted = changeExtension(u"a.txt"_s, u"m.d"_s);
+    Qix::Logger::setLogWindow(nullptr);
+
+    ASSERT_FALSE(blank);
+    EXPECT_EQ(blank.error().detail, u"Assertion error: extension cannot be blank"_s);
     ASSERT_FALSE(dotted);
-    EXPECT_EQ(dotted.error().detail, u"extension cannot contain dots"_s);
+    EXPECT_EQ(dotted.error().detail, u"Assertion error: extension cannot contain dots"_s);
+    ASSERT_EQ(window.entries.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(window.entries[i].level, u"ERROR"_s);
+        EXPECT_EQ(window.entries[i].category, u"assert"_s);
+    }
+    EXPECT_EQ(window.entries[0].message, blank.error().detail);
+    EXPECT_EQ(window.entries[1].message, dotted.error().detail);
 }
 
 } // namespace
