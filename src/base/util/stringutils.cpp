@@ -12,6 +12,8 @@ namespace Qix::StringUtils {
 
 namespace {
 
+constexpr qsizetype kMaxWidth = 65536;
+
 bool isIntegerVariant(const QVariant &v)
 {
     switch (v.typeId()) {
@@ -133,7 +135,9 @@ QString SprintfList(const QString &format, const QVariantList &values)
         const QString padFlag = m.captured(2);
         const QChar pad = padFlag.isEmpty() ? u' ' : padFlag.back();
         const bool left = m.hasCaptured(3) && !m.captured(3).isEmpty();
+        // A field wider than any caller needs would only exhaust memory: it is held to the cap.
         qsizetype width = m.captured(4).isEmpty() ? 0 : m.captured(4).toLongLong();
+        width = qBound(qsizetype(0), width, kMaxWidth);
         const int precision = m.captured(5).isEmpty() ? 6 : m.captured(5).mid(1).toInt();
         const QChar conv = m.captured(6).front();
 
@@ -169,7 +173,7 @@ QString SprintfList(const QString &format, const QVariantList &values)
             if (pad == u'0') {
                 // The zeros come from the number itself, so the sign stays in front.
                 const qsizetype fill = width - (wholeOf(value).negative ? 1 : 0);
-                minDigits = int(qBound(qsizetype(1), fill, qsizetype(4096)));
+                minDigits = int(qBound(qsizetype(1), fill, kMaxWidth));
             }
             out = fixedNumber(value, decimals, minDigits, &negative);
             if (negative)

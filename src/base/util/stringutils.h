@@ -17,7 +17,8 @@ namespace StringUtils {
 /// Fills "%[pad][-][width][.prec]conv" specifiers (pad "0", "/s" or "'c"; conv one of
 /// b c d e u f o s x X %) from values in order. Unknown specifiers stay as text; a missing
 /// value leaves the rest untouched; inserted text is never scanned again. Integer values
-/// print exactly under d and u; the decimal separator is the default locale's.
+/// print exactly under d and u; the decimal separator is the default locale's. Widths above
+/// 65536 count as 65536.
 QString SprintfList(const QString &format, const QVariantList &values);
 
 namespace Detail {

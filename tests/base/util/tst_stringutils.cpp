@@ -97,6 +97,19 @@ TEST_F(CLocale, sprintf_prints_64_bit_integers_exactly)
     EXPECT_EQ(Sprintf(u"%s %s [%s] %s"_s, "a", u"b"_s, "c", 4), u"a b [c] 4"_s);
 }
 
+TEST_F(CLocale, sprintf_holds_a_huge_width_to_the_cap_instead_of_exhausting_memory)
+{
+    const QString text = Sprintf(u"%099999999999d"_s, -5);
+    EXPECT_EQ(text.size(), 65536);
+    EXPECT_TRUE(text.startsWith(u"-000"_s));
+    EXPECT_TRUE(text.endsWith(u"005"_s));
+    EXPECT_EQ(Sprintf(u"%-99999999999s|"_s, u"ab"_s).size(), 65537);
+    // Just under the cap, a zero-padded negative number still puts its sign first.
+    const QString wide = Sprintf(u"%05000d"_s, -42);
+    EXPECT_EQ(wide.size(), 5000);
+    EXPECT_TRUE(wide.startsWith(u"-0"_s));
+}
+
 TEST_F(CLocale, sprintf_uses_the_locale_decimal_separator)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
