@@ -51,9 +51,12 @@ std::optional<TimeCode> BWF_Info::timeReferenceTime() const
 {
     if (SampleRate <= 0)
         return std::nullopt;
-    // Samples since midnight fit easily once reduced to whole milliseconds at base 6000.
     const double seconds = static_cast<double>(TimeReference) / static_cast<double>(SampleRate);
-    return TimeCode(qRound64(seconds * TimeCode::SecondsBase), TimeCode::SecondsBase);
+    // A damaged reference can lie beyond any time a time code holds: then there is none.
+    TimeCode time;
+    if (!time.setTime(seconds))
+        return std::nullopt;
+    return time;
 }
 
 std::optional<BWF_Info> BWF_Info::parseWAV(const QString &path)

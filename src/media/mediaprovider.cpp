@@ -12,13 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-static constexpr qint64 kTickBase = TimeCode::SecondsBase; // 6000 ticks: whole milliseconds
-
-static TimeCode fromSeconds(double seconds)
-{
-    return TimeCode(qRound64(seconds * kTickBase), kTickBase);
-}
-
 MediaProvider::MediaProvider(const MediaSource &source, const MediaClock &clock, QObject *parent)
     : QObject(parent)
     , m_source(source)
@@ -183,7 +176,7 @@ void MediaProvider::updateScanPosition()
                           + direction * m_state.rate * static_cast<double>(elapsed) / 1000.0;
     const double start = rawStartTime().getSeconds();
     const double end = rawEndTime().getSeconds();
-    setRawCurrentTime(fromSeconds(std::clamp(target, start, std::max(start, end))));
+    setRawCurrentTime(TimeCode::fromSeconds(std::clamp(target, start, std::max(start, end))));
 }
 
 void MediaProvider::sanityCheckState()
@@ -251,7 +244,8 @@ void MediaProvider::moveBy(double seconds)
         return;
     const double start = rawStartTime().getSeconds();
     const double end = std::max(start, rawEndTime().getSeconds());
-    setRawCurrentTime(fromSeconds(std::clamp(rawCurrentTime().getSeconds() + seconds, start, end)));
+    setRawCurrentTime(
+        TimeCode::fromSeconds(std::clamp(rawCurrentTime().getSeconds() + seconds, start, end)));
 }
 
 void MediaProvider::stepFrame(int direction)

@@ -16,10 +16,12 @@ OfflineStopwatchProvider::OfflineStopwatchProvider(const MediaSource &source,
 TimeCode OfflineStopwatchProvider::rawEndTime() const
 {
     const double seconds = getMedia().durationSeconds;
-    // Without a length the stopwatch would stand at its end; fall back to the base hour.
-    if (!(seconds > 0))
+    // Without a usable length (none, or one no time code holds) the stopwatch would stand at
+    // its end; fall back to the base hour.
+    TimeCode end;
+    if (!(seconds > 0) || !end.setTime(seconds))
         return MediaProvider::rawEndTime();
-    return TimeCode(qRound64(seconds * TimeCode::SecondsBase), TimeCode::SecondsBase);
+    return end;
 }
 
 void OfflineStopwatchProvider::updateAttributes()

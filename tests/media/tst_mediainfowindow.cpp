@@ -104,6 +104,20 @@ TEST_F(MediaInfoWindowTest, does_not_keep_a_closed_provider)
     EXPECT_NE(MediaInfoWindow::getWindow(&other), window);
 }
 
+TEST_F(MediaInfoWindowTest, a_closed_window_lets_go_and_is_not_found_again)
+{
+    FakeProvider provider(fileSource(u"/media/e.wav"_s), clock);
+    MediaInfoWindow *window = MediaInfoWindow::getWindow(&provider);
+    window->show();
+    ASSERT_TRUE(window->close());
+    // Deleted only once the event loop runs; until then it must not be handed out.
+    EXPECT_EQ(window->getProvider(), nullptr);
+    MediaInfoWindow *again = MediaInfoWindow::getWindow(&provider);
+    EXPECT_NE(again, window);
+    EXPECT_EQ(again->getProvider(), &provider);
+    delete window;
+}
+
 TEST_F(MediaInfoWindowTest, copies_selected_rows)
 {
     FakeProvider provider(fileSource(u"/media/d.wav"_s), clock);

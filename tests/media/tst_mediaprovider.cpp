@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qix;
 using namespace Qt::StringLiterals;
 
@@ -488,6 +490,22 @@ TEST(OfflineProviders, stopwatch_without_length_runs_an_hour)
     clock.advance(5000);
     EXPECT_EQ(p.state().logicalState, MediaState::Play);
     EXPECT_NEAR(seconds(p.rawCurrentTime()), 5, 1e-9);
+}
+
+TEST(OfflineProviders, stopwatch_with_an_unusable_length_runs_an_hour)
+{
+    // A damaged document can give a length no time code holds.
+    for (const double length : {1e300, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(), -5.0}) {
+        SCOPED_TRACE(length);
+        SteppedMediaClock clock;
+        OfflineStopwatchProvider p(stopwatchSource(length), clock);
+        EXPECT_NEAR(seconds(p.rawEndTime()), 3600, 1e-9);
+        EXPECT_NEAR(p.attrs().duration, 3600, 1e-9);
+        p.checkLoadProgress();
+        p.doCommand({14, {}});
+        EXPECT_NEAR(seconds(p.rawCurrentTime()), 3600, 1e-9);
+    }
 }
 
 TEST(MediaSource, display_names)

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 
 using namespace Qix;
 using namespace Qt::StringLiterals;
@@ -176,6 +177,19 @@ TEST_F(MediaFiles, wav_loads_seeks_changes_rate_and_stops_at_end)
     EXPECT_TRUE(events.contains(MediaProvider::PlayRateChanged));
     ASSERT_TRUE(waitFor([&] { return p->state().logicalState == MediaState::Stop; }));
     EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 3.0, 0.25);
+}
+
+TEST_F(MediaFiles, a_far_off_seek_stops_at_the_end)
+{
+    if (wav.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    auto p = load(wav);
+    ASSERT_TRUE(loaded(*p));
+    // Far enough that its milliseconds no longer fit in 64 bits.
+    p->setRawCurrentTime(TimeCode(std::numeric_limits<qint64>::max(), 1));
+    EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 3.0, kFrame);
+    p->setRawCurrentTime(TimeCode(-600, 600));
+    EXPECT_NEAR(p->rawCurrentTime().getSeconds(), 0.0, kFrame);
 }
 
 TEST_F(MediaFiles, mp3_reports_its_duration)

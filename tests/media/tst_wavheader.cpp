@@ -211,6 +211,19 @@ TEST_F(BwfFixture, bext_without_fmt_gives_no_time)
     EXPECT_FALSE(info->timeReferenceTime().has_value());
 }
 
+TEST_F(BwfFixture, time_reference_beyond_any_time_gives_no_time)
+{
+    // A damaged reference at one sample a second lies far past what a time code can hold.
+    const auto info = parse(
+        WavBytes()
+            .chunk("fmt ", WavBytes::pcmFmt(1))
+            .chunk("bext", WavBytes::bext("d", "2019-03-0714:05:09", 0xFFFFFFFFFFFFFFFFULL, 0)));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->TimeReference, 0xFFFFFFFFFFFFFFFFULL);
+    EXPECT_EQ(info->SampleRate, 1);
+    EXPECT_FALSE(info->timeReferenceTime().has_value());
+}
+
 TEST_F(BwfFixture, separators_are_not_looked_at)
 {
     const auto info

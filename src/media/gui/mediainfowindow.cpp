@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QTreeWidget>
@@ -90,6 +91,14 @@ void MediaInfoWindow::setProvider(MediaProvider *provider)
 void MediaInfoWindow::mediaProviderClosed(MediaProvider *)
 {
     mProvider = nullptr;
+}
+
+void MediaInfoWindow::closeEvent(QCloseEvent *event)
+{
+    // The window is deleted only later; until then getWindow must not hand it out again.
+    mProvider = nullptr;
+    mInformation.reset();
+    QWidget::closeEvent(event);
 }
 
 void MediaInfoWindow::updateMediaInfo()

@@ -8,6 +8,7 @@
 #include <optional>
 
 QT_BEGIN_NAMESPACE
+class QCloseEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 QT_END_NAMESPACE
@@ -39,6 +40,10 @@ public:
     QTreeWidget *attributeList() const { return m_list; }
     /// Selected rows, cells separated by tabs, rows by line ends.
     QString selectedRowsText() const;
+
+protected:
+    /// Lets go of the provider and the snapshot, so a closing window is not found again.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void addAttributeCategory(const QString &label, const QString &sectionName);

@@ -16,6 +16,7 @@
 #include <QVideoSink>
 #include <QVideoWidget>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -182,8 +183,9 @@ void MMF_Provider::setRawCurrentTime(const TimeCode &time)
     if (!m_player)
         return;
     const qint64 end = m_player->duration();
-    qint64 ms = qRound64(time.getSeconds() * 1000.0);
-    ms = std::max<qint64>(0, end > 0 ? std::min(ms, end) : ms);
+    // Clamp before rounding: a far-off time must not overflow the millisecond count.
+    const double limit = end > 0 ? static_cast<double>(end) : 9.0e15;
+    const qint64 ms = qRound64(std::clamp(time.getSeconds() * 1000.0, 0.0, limit));
     if (m_seekTarget >= 0) {
         if (auto *b = broadcaster())
             b->broadcast(u"seek.dropped"_s, this, {});
