@@ -217,55 +217,77 @@ void TimeCodeField::testRelative(const QString &start, const QString &text, cons
 
 void TimeCodeField::testSuite(TestResults &results)
 {
+    // Typed text and expected time, at rate 30; a start text makes the check relative to it.
+    struct EntryCheck
+    {
+        const char16_t *start;
+        const char16_t *text;
+        const char16_t *expected;
+    };
+    static const EntryCheck kFramesCounted[] = {
+        {nullptr, u"4:3;2,1", u"04:03:02.01"},
+        {nullptr, u"1,2,3,4,5", u"01:02:03.04"},
+        {nullptr, u"3...", u"03:00:00.00"},
+        {nullptr, u"...", u"nil"},
+        {nullptr, u"1:30.", u"00:01:30.00"},
+        {nullptr, u"1221", u"00:00:12.21"},
+        {nullptr, u"123405", u"00:12:34.05"},
+        {nullptr, u"123456.", u"12:34:56.00"},
+        {nullptr, u"1122.11", u"00:11:22.11"},
+        {nullptr, u"fred", u"nil"},
+        {nullptr, u"[00:01:02.03]", u"00:01:02.03"},
+        {nullptr, u"190.", u"00:02:30.00"},
+        {u"00:01:00.00", u"+1...", u"01:01:00.00"},
+        {u"01:01:00.00", u"-15", u"01:00:59.15"},
+        {nullptr, u"1+2", u"00:00:01.02"},
+        {nullptr, u"1-2", u"nil"},
+        {nullptr, u"[01:02:03.04]", u"01:02:03.04"},
+        {nullptr, u"01:[02]:03:04", u"nil"},
+        {nullptr, u"1h", u"01:00:00.00"},
+        {nullptr, u"1h 30m15s", u"01:30:15.00"},
+        {u"01:30:15.00", u"+5m", u"01:35:15.00"},
+        {nullptr, u"30m 1h", u"01:30:00.00"},
+    };
+    static const EntryCheck kFramesOmitted[] = {
+        {nullptr, u"4:3;2", u"04:03:02.00"},
+        {nullptr, u"1,2,3,4,5", u"01:02:03.00"},
+        {nullptr, u"3..", u"03:00:00.00"},
+        {nullptr, u"1:30.", u"01:30:00.00"},
+        {nullptr, u"1221", u"00:12:21.00"},
+        {nullptr, u"123405", u"12:34:05.00"},
+        {nullptr, u"123456.", u"1234:56:00.00"},
+        {nullptr, u"1122.11", u"11:22:11.00"},
+        {nullptr, u"fred", u"nil"},
+        {nullptr, u"[01:02.03]", u"01:02:03.00"},
+        {nullptr, u"190.", u"02:30:00.00"},
+        {u"01:00:00.00", u"+1.", u"01:01:00.00"},
+        {u"01:00:00.00", u"-15", u"00:59:45.00"},
+        {nullptr, u"1+2", u"00:01:02.00"},
+        {nullptr, u"1-2", u"nil"},
+        {nullptr, u"1h", u"01:00:00.00"},
+        {nullptr, u"1h 30m15s", u"01:30:15.00"},
+        {u"01:30:15.00", u"+5m", u"01:35:15.00"},
+        {nullptr, u"30m 1h", u"01:30:00.00"},
+    };
+
     static TimeCodeEntry entry;
     entry = TimeCodeEntry();
     entry.setRate(TimeCode::Rate30);
     sTestEntry = &entry;
     sTestSuiteResults = &results;
-
-    testConversion(u"4:3;2,1"_s, u"04:03:02.01"_s);
-    testConversion(u"1,2,3,4,5"_s, u"01:02:03.04"_s);
-    testConversion(u"3..."_s, u"03:00:00.00"_s);
-    testConversion(u"..."_s, u"nil"_s);
-    testConversion(u"1:30."_s, u"00:01:30.00"_s);
-    testConversion(u"1221"_s, u"00:00:12.21"_s);
-    testConversion(u"123405"_s, u"00:12:34.05"_s);
-    testConversion(u"123456."_s, u"12:34:56.00"_s);
-    testConversion(u"1122.11"_s, u"00:11:22.11"_s);
-    testConversion(u"fred"_s, u"nil"_s);
-    testConversion(u"[00:01:02.03]"_s, u"00:01:02.03"_s);
-    testConversion(u"190."_s, u"00:02:30.00"_s);
-    testRelative(u"00:01:00.00"_s, u"+1..."_s, u"01:01:00.00"_s);
-    testRelative(u"01:01:00.00"_s, u"-15"_s, u"01:00:59.15"_s);
-    testConversion(u"1+2"_s, u"00:00:01.02"_s);
-    testConversion(u"1-2"_s, u"nil"_s);
-    testConversion(u"[01:02:03.04]"_s, u"01:02:03.04"_s);
-    testConversion(u"01:[02]:03:04"_s, u"nil"_s);
-    testConversion(u"1h"_s, u"01:00:00.00"_s);
-    testConversion(u"1h 30m15s"_s, u"01:30:15.00"_s);
-    testRelative(u"01:30:15.00"_s, u"+5m"_s, u"01:35:15.00"_s);
-    testConversion(u"30m 1h"_s, u"01:30:00.00"_s);
-
+    const auto run = [](const EntryCheck &check) {
+        const QString text = QString::fromUtf16(check.text);
+        const QString expected = QString::fromUtf16(check.expected);
+        if (check.start)
+            testRelative(QString::fromUtf16(check.start), text, expected);
+        else
+            testConversion(text, expected);
+    };
+    for (const EntryCheck &check : kFramesCounted)
+        run(check);
     entry.setOmitFrames(true);
-    testConversion(u"4:3;2"_s, u"04:03:02.00"_s);
-    testConversion(u"1,2,3,4,5"_s, u"01:02:03.00"_s);
-    testConversion(u"3.."_s, u"03:00:00.00"_s);
-    testConversion(u"1:30."_s, u"01:30:00.00"_s);
-    testConversion(u"1221"_s, u"00:12:21.00"_s);
-    testConversion(u"123405"_s, u"12:34:05.00"_s);
-    testConversion(u"123456."_s, u"1234:56:00.00"_s);
-    testConversion(u"1122.11"_s, u"11:22:11.00"_s);
-    testConversion(u"fred"_s, u"nil"_s);
-    testConversion(u"[01:02.03]"_s, u"01:02:03.00"_s);
-    testConversion(u"190."_s, u"02:30:00.00"_s);
-    testRelative(u"01:00:00.00"_s, u"+1."_s, u"01:01:00.00"_s);
-    testRelative(u"01:00:00.00"_s, u"-15"_s, u"00:59:45.00"_s);
-    testConversion(u"1+2"_s, u"00:01:02.00"_s);
-    testConversion(u"1-2"_s, u"nil"_s);
-    testConversion(u"1h"_s, u"01:00:00.00"_s);
-    testConversion(u"1h 30m15s"_s, u"01:30:15.00"_s);
-    testRelative(u"01:30:15.00"_s, u"+5m"_s, u"01:35:15.00"_s);
-    testConversion(u"30m 1h"_s, u"01:30:00.00"_s);
+    for (const EntryCheck &check : kFramesOmitted)
+        run(check);
 }
 
 } // namespace Qix
