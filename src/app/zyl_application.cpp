@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QSysInfo>
 #include <QThread>
 
 namespace Qix {
@@ -101,6 +102,15 @@ QString ZYL_Application::getSocketPath()
     return QDir::toNativeSeparators(Event_appSocketLocation());
 }
 
+static bool lockHeldOnAnotherMachine(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString hostname;
+    QString application;
+    return lock.getLockInfo(&pid, &hostname, &application) && !hostname.isEmpty()
+           && hostname != QSysInfo::machineHostName();
+}
+
 bool ZYL_Application::checkForOtherInstances()
 {
     if (!m_mutex) {
@@ -114,6 +124,15 @@ bool ZYL_Application::checkForOtherInstances()
         m_mutex->setStaleLockTime(0);
     }
     m_firstInstance = m_mutex->isLocked() || m_mutex->tryLock(0);
+    if (!m_firstInstance && m_mutex->error() == QLockFile::LockFailedError
+        && lockHeldOnAnotherMachine(*m_mutex)) {
+        // A lock written under another host name (a renamed machine, a shared home folder) can
+        // never be checked for a live owner, and no program there can take a hand-over through
+        // a socket here: it must not block this launch for good.
+        log(QStringLiteral("Instance lock of another machine taken over"));
+        m_mutex->removeStaleLockFile();
+        m_firstInstance = m_mutex->tryLock(0);
+    }
     if (!m_firstInstance && m_mutex->error() != QLockFile::LockFailedError) {
         // No usable settings folder: no other instance can be found there either, and a
         // launch must not give its document to nobody.

@@ -145,6 +145,20 @@ TEST(SingleInstance, stale_socket_and_lock_of_a_crashed_run_never_block)
     EXPECT_EQ(QFileInfo(folder + "/ipc.sock").permissions() & others, QFile::Permissions());
 }
 
+TEST(SingleInstance, a_lock_written_on_another_machine_never_blocks)
+{
+    // Its owner cannot be checked from here, and could not take a hand-over through this socket.
+    AppFixture f;
+    const QString lock = Qix::AppLocations::settingsFolder() + "/com.qixnoterra.QixNoterra.lock";
+    f.makeFile("data/QixNoterra/com.qixnoterra.QixNoterra.lock",
+               QByteArray::number(QCoreApplication::applicationPid())
+                   + "\nQixNoterra\nanother-machine-" + QSysInfo::machineHostName().toUtf8()
+                   + "\n");
+    ASSERT_TRUE(QFile::exists(lock));
+    EXPECT_TRUE(f.app->checkForOtherInstances());
+    EXPECT_TRUE(f.app->isListening());
+}
+
 TEST(SingleInstance, an_unusable_settings_folder_still_launches_a_first_instance)
 {
     AppFixture f;
