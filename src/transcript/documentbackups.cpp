@@ -53,6 +53,21 @@ Result<void> DocumentBackups::backupDocument(TranscriptDocument &document)
     return written;
 }
 
+// The intermediate files that an interrupted replacement of a backup left beside it; the
+// backup itself always held a whole copy, so they are of no further use.
+static void removeIntermediates(const QString &backup)
+{
+    const QFileInfo info(backup);
+    const QString base = QRegularExpression::escape(info.completeBaseName());
+    const QRegularExpression sibling(
+        u"^%1-(temp|swap)(-\\d+)?\\.%2$"_s.arg(base, QRegularExpression::escape(info.suffix())));
+    const QDir dir = info.absoluteDir();
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (sibling.match(name).hasMatch())
+            QFile::remove(dir.absoluteFilePath(name));
+    }
+}
+
 void DocumentBackups::removeBackup(TranscriptDocument &document)
 {
     const QString file = document.backupFile();
@@ -62,6 +77,7 @@ void DocumentBackups::removeBackup(TranscriptDocument &document)
         Logger::error(u"backup"_s, u"Could not remove the backup "_s + file);
         return;
     }
+    removeIntermediates(file);
     m_owned.remove(file);
     document.setBackupFile(QString());
 }
@@ -139,6 +155,7 @@ Result<void> DocumentBackups::discard(const QString &backupFile)
     QFile file(path);
     if (!file.remove())
         return makeError(ErrorCode::IoError, file.errorString());
+    removeIntermediates(path);
     return {};
 }
 

@@ -30,7 +30,8 @@ QString FileBackendVersion2::extension() const
 
 Result<void> FileBackendVersion2::read(TranscriptDocument &document, const QString &file)
 {
-    QZDocument elements(document.services().preferences, document.services().dialogs);
+    QZDocument elements(document.services().preferences, document.services().dialogs,
+                        document.services().broadcaster);
     const Result<void> opened = elements.open(file, false);
     if (!opened)
         return makeError(opened.error().code,
@@ -63,29 +64,35 @@ void FileBackendVersion2::copyToElements(TranscriptDocument &document, QZDocumen
     elements.setElementDouble(u"print.right"_s, margins.right());
     elements.setElementDouble(u"print.bottom"_s, margins.bottom());
     elements.setElementBoolean(u"warned.fpsconflict"_s, document.alreadyWarnedFPSConflict());
-    if (asBackup)
-        elements.setElement(u"backup.name"_s, document.title());
+    if (asBackup) {
+        // A recovered document is untitled; its backup keeps the name it was recovered under.
+        const QString name = document.file().isEmpty() && !document.backupName().isEmpty()
+                                 ? document.backupName()
+                                 : document.title();
+        elements.setElement(u"backup.name"_s, name);
+    }
 
     MediaReference media = document.media();
     elements.setElementDouble(u"state.aspectratio"_s,
                               media.aspectRatio ? media.aspectRatio->ratio : 0.0);
+    // Files and web addresses share the timing elements under their own prefix.
+    auto writeTiming = [&](const QString &prefix) {
+        elements.setElement(u"type"_s, prefix);
+        elements.setElementBoolean(prefix + u".embedded_tc"_s, media.useEmbeddedTimecode);
+        elements.setElement(prefix + u".description"_s, media.description);
+        elements.setElement(prefix + u".start"_s, secondsToText(media.start, rate));
+    };
     if (media.isKind("file")) {
-        elements.setElement(u"type"_s, u"file"_s);
         // Describe the media relative to the file being written, so that the pair can move.
         const std::optional<QString> mediaFile = media.getFile();
         if (mediaFile)
             media.mediaFileDescription = SavedFileDescription(*mediaFile, file);
         media.documentFile = file;
         elements.setElement(u"file.data"_s, media.getFullSaveInfo());
-        elements.setElementBoolean(u"file.embedded_tc"_s, media.useEmbeddedTimecode);
-        elements.setElement(u"file.description"_s, media.description);
-        elements.setElement(u"file.start"_s, secondsToText(media.start, rate));
+        writeTiming(u"file"_s);
     } else if (media.isKind("url")) {
-        elements.setElement(u"type"_s, u"url"_s);
         elements.setElement(u"url"_s, media.url);
-        elements.setElementBoolean(u"url.embedded_tc"_s, media.useEmbeddedTimecode);
-        elements.setElement(u"url.description"_s, media.description);
-        elements.setElement(u"url.start"_s, secondsToText(media.start, rate));
+        writeTiming(u"url"_s);
     } else if (media.isKind("offline")) {
         elements.setElement(u"type"_s, u"offline"_s);
         elements.setElement(u"offline.title"_s, media.title);
@@ -122,19 +129,19 @@ void FileBackendVersion2::copyFromElements(const QZDocument &elements, Transcrip
     auto is = [&type](const char *kind) {
         return type.compare(QLatin1StringView(kind), Qt::CaseInsensitive) == 0;
     };
+    auto readTiming = [&](const QString &prefix) {
+        media.type = prefix;
+        media.useEmbeddedTimecode = elements.getElementBoolean(prefix + u".embedded_tc"_s);
+        media.description = elements.getElement(prefix + u".description"_s);
+        media.start = textToSeconds(elements.getElement(prefix + u".start"_s), rate);
+    };
     if (is("file")) {
-        media.type = u"file"_s;
         media.mediaFileDescription
             = SavedFileDescription::fromString(elements.getElement(u"file.data"_s));
-        media.useEmbeddedTimecode = elements.getElementBoolean(u"file.embedded_tc"_s);
-        media.description = elements.getElement(u"file.description"_s);
-        media.start = textToSeconds(elements.getElement(u"file.start"_s), rate);
+        readTiming(u"file"_s);
     } else if (is("url")) {
-        media.type = u"url"_s;
         media.url = elements.getElement(u"url"_s);
-        media.useEmbeddedTimecode = elements.getElementBoolean(u"url.embedded_tc"_s);
-        media.description = elements.getElement(u"url.description"_s);
-        media.start = textToSeconds(elements.getElement(u"url.start"_s), rate);
+        readTiming(u"url"_s);
     } else if (is("offline")) {
         media.type = u"offline"_s;
         media.title = elements.getElement(u"offline.title"_s);

@@ -4,6 +4,8 @@
 #include "base/logger.h"
 #include "base/util/fileitem.h"
 #include "base/util/savedfilereference.h"
+#include "base/zyl_broadcaster.h"
+#include "base/zyl_message.h"
 #include "storage/zyl_dictionaryfile.h"
 #include "transcript/documentdialogs.h"
 #include "transcript/documentpreferences.h"
@@ -38,16 +40,28 @@ static QString base64Lines(const QByteArray &data)
     return lines.join(u"\r\n"_s);
 }
 
+// Read-only: not writeable by us, or marked so by having no write permission at all (which
+// also holds for the administrator, who may write anything).
+static bool isLockedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    // The owner, group and other bits are the file's own; the "user" bits say what we may do.
+    constexpr QFileDevice::Permissions anyWrite
+        = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
 static FileItem itemOf(const QString &path)
 {
     return path.isEmpty() ? FileItem() : FileItem(SavedFileDescription::defaultFileSystem(), path);
 }
 
 QZDocument::QZDocument(const DocumentPreferences &preferences, DocumentDialogs *dialogs,
-                       QObject *parent)
+                       ZYL_Broadcaster *broadcaster, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_dialogs(dialogs)
+    , m_broadcaster(broadcaster)
 {
     assignDefaultElements();
     assureMinimalDocument();
@@ -105,6 +119,12 @@ void QZDocument::assignDefaultElements()
 void QZDocument::storeDirect(const QString &key, const QString &value)
 {
     m_elements.setValue(key, value);
+}
+
+void QZDocument::broadcast(const QString &type, const QVariant &param)
+{
+    if (m_broadcaster)
+        m_broadcaster->broadcastMessage(ZYL_Message(this, type, {param}));
 }
 
 void QZDocument::setFromPreferences(bool onlyMissing)
@@ -217,6 +237,7 @@ void QZDocument::docElementChanged(const QString &key, bool markDirty)
     if (markDirty)
         setDirty(true, false);
     emit elementChanged(key);
+    broadcast(u"element.changed"_s, key);
 }
 
 void QZDocument::setDirty(bool dirty, bool force)
@@ -225,6 +246,7 @@ void QZDocument::setDirty(bool dirty, bool force)
         return;
     m_dirty = dirty;
     emit dirtyChanged(m_dirty);
+    broadcast(u"document.dirty"_s, m_dirty);
 }
 
 std::optional<QString> QZDocument::getMediaFile() const
@@ -310,6 +332,7 @@ QString QZDocument::getLocationDEPRECATED() const
 void QZDocument::docMediaChanged(bool flag)
 {
     emit mediaChanged(flag);
+    broadcast(u"document.media_changed"_s, flag);
 }
 
 void QZDocument::setDataFormatFactory(DataFormatStore::Factory factory)
@@ -449,7 +472,7 @@ Result<void> QZDocument::open(const QString &file, bool quiet)
     if (!loaded)
         return loaded;
     if (isOurDocument()) {
-        m_locked = !QFileInfo(m_file).isWritable();
+        m_locked = isLockedFile(m_file);
         setDirty(false, true);
         return {};
     }

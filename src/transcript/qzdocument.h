@@ -15,12 +15,15 @@ namespace Qix {
 
 class DocumentDialogs;
 class DocumentPreferences;
+class ZYL_Broadcaster;
 
 /// The transcript document file ("qixntr") as a set of text elements with a default behind
 /// every known key: the carrier between the open document and the key=value file on disk.
 /// Opening upgrades the older 1.0 form in memory; only explicit elements are written, sorted,
 /// and a file is replaced safely so that a failed save leaves it whole. Paths are absolute,
-/// empty for none. Main thread only.
+/// empty for none. Changes are announced as signals and, given a broadcaster, as the messages
+/// "element.changed" (the key), "document.dirty" (the new state) and "document.media_changed"
+/// (the caller's flag) with the document as sender. Main thread only.
 class QZDocument : public QObject
 {
     Q_OBJECT
@@ -32,7 +35,7 @@ public:
     static constexpr qint64 NotWritten = 3;
 
     explicit QZDocument(const DocumentPreferences &preferences, DocumentDialogs *dialogs = nullptr,
-                        QObject *parent = nullptr);
+                        ZYL_Broadcaster *broadcaster = nullptr, QObject *parent = nullptr);
 
     // --- elements ------------------------------------------------------------------------
     /// The explicit value, else the default; an unknown key logs a warning and gives "".
@@ -133,10 +136,12 @@ protected:
 
 private:
     void storeDirect(const QString &key, const QString &value);
+    void broadcast(const QString &type, const QVariant &param);
     void setFromPreferences(bool onlyMissing);
 
     const DocumentPreferences &m_preferences;
     DocumentDialogs *m_dialogs;
+    ZYL_Broadcaster *m_broadcaster;
     DefaultDictionary m_elements;
     DataFormatStore m_formats;
     QString m_exportFile;

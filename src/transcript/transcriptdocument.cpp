@@ -3,6 +3,7 @@
 #include "base/logger.h"
 #include "base/zyl_broadcaster.h"
 #include "base/zyl_message.h"
+#include "storage/apppreferences.h"
 #include "timecode/timecode.h"
 #include "transcript/documentbackups.h"
 #include "transcript/documentdialogs.h"
@@ -37,25 +38,6 @@ static const QString VirtualFile = u"virtual.file"_s;
 } // namespace Key
 
 static const QString DocumentExtension = u".qixntr"_s;
-
-static qint64 unitFromAbbrev(const QString &text)
-{
-    const QString unit = text.toLower();
-    if (unit == u"cm"_s)
-        return 2;
-    if (unit == u"mm"_s)
-        return 3;
-    return 1;
-}
-
-static QString unitToAbbrev(qint64 unit)
-{
-    if (unit == 2)
-        return u"cm"_s;
-    if (unit == 3)
-        return u"mm"_s;
-    return u"in"_s;
-}
 
 TranscriptDocument::TranscriptDocument(DocumentServices &services, QObject *parent)
     : QObject(parent)
@@ -262,12 +244,12 @@ qint64 TranscriptDocument::printUnits() const
 {
     if (!hasKey(Key::PrintUnits))
         return m_services.preferences.printUnits();
-    return unitFromAbbrev(getString(Key::PrintUnits, QString()));
+    return AppPreferences::abbrevToUnit(getString(Key::PrintUnits, QString()));
 }
 
 void TranscriptDocument::setPrintUnits(qint64 units)
 {
-    setString(Key::PrintUnits, unitToAbbrev(units));
+    setString(Key::PrintUnits, AppPreferences::unitToAbbrev(units));
 }
 
 QRectF TranscriptDocument::printMargins() const
@@ -400,7 +382,7 @@ Result<void> TranscriptDocument::saveBackup()
 
 Result<void> TranscriptDocument::writeVersion2(const QString &file, bool asBackup)
 {
-    QZDocument elements(m_services.preferences);
+    QZDocument elements(m_services.preferences, nullptr, m_services.broadcaster);
     elements.setFile(file);
     FileBackendVersion2::copyToElements(*this, elements, QFileInfo(file).absoluteFilePath(),
                                         asBackup);

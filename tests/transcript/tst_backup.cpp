@@ -90,6 +90,10 @@ TEST_F(Backups, left_overs_are_listed_recovered_and_discarded)
     writeAll(folder + u"/401-temp.qixntr"_s, "app=QixNoterra\nversion=1.1\ntext=ha");
     writeAll(folder + u"/notes.txt"_s, "not a backup");
     writeAll(folder + u"/600.qixntr"_s, "garbage");
+    // Intermediate files of replacements interrupted in an earlier run.
+    writeAll(folder + u"/500-temp.qixntr"_s, "app=QixNoterra\nversion=1.1\ntext=lost wo");
+    writeAll(folder + u"/500-swap-2.qixntr"_s, "app=QixNoterra\nversion=1.1\ntext=lost");
+    writeAll(folder + u"/600-temp.qixntr"_s, "garb");
 
     const QList<DocumentBackups::Backup> listed = backups.describeBackups();
     QStringList names;
@@ -113,16 +117,21 @@ TEST_F(Backups, left_overs_are_listed_recovered_and_discarded)
     doc.setTranscript(TranscriptContent::fromPlainText(u"lost words, found"_s));
     ASSERT_TRUE(doc.saveBackup());
     EXPECT_TRUE(QString::fromUtf8(readAll(folder + u"/500.qixntr"_s)).contains(u"found"_s));
+    // A second crash still lists it under the name it was recovered from.
+    EXPECT_TRUE(QString::fromUtf8(readAll(folder + u"/500.qixntr"_s))
+                    .contains(u"backup.name=Interview.qixntr"_s));
     auto old = backups.recover(folder + u"/400.ntr"_s, env.services);
     ASSERT_TRUE(old);
     EXPECT_EQ(old.value()->transcript().toString(), u"older"_s);
     EXPECT_FALSE(backups.recover(folder + u"/600.qixntr"_s, env.services));
 
     EXPECT_TRUE(backups.discard(folder + u"/600.qixntr"_s));
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/600-temp.qixntr"_s));
     EXPECT_FALSE(backups.discard(dir.filePath(u"elsewhere.qixntr"_s)));
     env.dialogs.saveAnswer = dir.filePath(u"found.qixntr"_s);
     ASSERT_EQ(doc.save(), TranscriptDocument::Written);
     EXPECT_FALSE(QFileInfo::exists(folder + u"/500.qixntr"_s));
+    EXPECT_EQ(backupFiles(), QStringList{u"401-temp.qixntr"_s});
 }
 
 TEST(BackupsRun, backups_of_this_run_are_not_left_overs)

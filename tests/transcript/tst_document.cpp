@@ -477,3 +477,50 @@ TEST_F(Document, media_is_found_after_document_and_media_moved_together)
     ASSERT_TRUE(elements.open(moved->file(), true));
     EXPECT_EQ(elements.getMediaFile().value_or(QString()), path(u"new/case/audio/day 1.wav"_s));
 }
+
+// A document file from a newer or damaged program: every value of the wrong kind reads as
+// the fallback, and the document can still be saved in both forms.
+TEST_F(Document, version3_values_of_the_wrong_kind_read_as_fallbacks)
+{
+    const QString file = path(u"odd.qixnoterra3"_s);
+    writeAll(file, "{\"__type__\": \"transcript\", \"__schema__\": 1,"
+                   " \"transcript\": \"not runs\", \"media\": [1, \"two\", null],"
+                   " \"timecode.fps\": \"fast\", \"print.margins\": [1],"
+                   " \"print.units\": 5, \"transcript.font.size\": {\"a\": 1},"
+                   " \"already.warned.fps.conflict\": \"yes\"}");
+    std::unique_ptr<TranscriptDocument> doc = reopen(file);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->transcript().toString(), QString());
+    EXPECT_EQ(doc->media().type, u"undefined"_s);
+    EXPECT_EQ(doc->timecodeFPS(), env.preferences.timecodeFPS());
+    EXPECT_EQ(doc->transcriptFontSize(), env.preferences.transcriptFontSize());
+    EXPECT_FALSE(doc->alreadyWarnedFPSConflict());
+    EXPECT_FALSE(doc->isDirty());
+
+    doc->setTranscript(TranscriptContent::fromPlainText(u"kept"_s));
+    EXPECT_EQ(doc->save(), TranscriptDocument::Written);
+    EXPECT_EQ(reopen(file)->transcript().toString(), u"kept"_s);
+    ASSERT_TRUE(doc->writeVersion2(path(u"odd.qixntr"_s), false));
+    EXPECT_EQ(reopen(path(u"odd.qixntr"_s))->transcript().toString(), u"kept"_s);
+}
+
+// A file reference whose description names a platform this program does not know (or none)
+// is shown and saved, never a crash.
+TEST_F(Document, file_media_with_an_unknown_platform_is_named_and_saved)
+{
+    const QString file = path(u"mac.qixnoterra3"_s);
+    writeAll(file, "{\"__type__\": \"transcript\", \"__schema__\": 1, \"media\": [{\"type\": "
+                   "\"FILE\", \"platform\": \"beos\", \"path\": \"/boot/home/a.wav\","
+                   " \"relativePath\": \"x/a.wav\", \"saveinfo\": \"%%%\"}]}");
+    std::unique_ptr<TranscriptDocument> doc = reopen(file);
+    ASSERT_TRUE(doc);
+    const MediaReference media = doc->media();
+    EXPECT_EQ(media.type, u"FILE"_s);
+    EXPECT_EQ(media.getName(), u"a.wav"_s);
+    EXPECT_FALSE(media.getFile());
+    EXPECT_EQ(media.getMediaURL(), QString());
+    ASSERT_TRUE(doc->writeVersion2(path(u"mac.qixntr"_s), false));
+    std::unique_ptr<TranscriptDocument> back = reopen(path(u"mac.qixntr"_s));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->media().getFileDisplayPath(), u"/boot/home/a.wav"_s);
+}

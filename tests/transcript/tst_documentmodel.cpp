@@ -3,6 +3,9 @@
 #include "documenttesting.h"
 
 #include "base/applocations.h"
+#include "base/zyl_broadcaster.h"
+#include "base/zyl_listener.h"
+#include "base/zyl_message.h"
 #include "transcript/savedfiledescription.h"
 
 #include <QDir>
@@ -48,6 +51,40 @@ TEST_F(DocumentModel, new_document_is_clean_and_knows_its_defaults)
     EXPECT_EQ(doc.getTitle(), u"untitled"_s);
     doc.setUntitledIndex(2);
     EXPECT_EQ(doc.getTitle(), u"untitled 2"_s);
+}
+
+TEST_F(DocumentModel, announces_its_changes_on_the_broadcaster)
+{
+    struct Heard : ZYL_Listener
+    {
+        void handleMessage(const ZYL_Message &message) override
+        {
+            QString line = message.getType();
+            for (const QVariant &param : message.params())
+                line += u' ' + param.toString();
+            lines.append(line);
+            senders.append(message.getSender());
+        }
+        QStringList lines;
+        QList<QObject *> senders;
+    };
+    ZYL_Broadcaster broadcaster;
+    Heard heard;
+    broadcaster.addPatternListener(&heard, nullptr, u"^(element|document)\\."_s);
+
+    QZDocument doc(prefs, &dialogs, &broadcaster);
+    doc.setElement(u"url"_s, u"http://x"_s);
+    doc.setElement(u"url"_s, u"http://x"_s);
+    doc.docMediaChanged(true);
+    doc.setFile(dir.filePath(u"a.qixntr"_s));
+    // The preferences' settings stored by the constructor come first; then the edits above.
+    ASSERT_GE(heard.lines.size(), 5);
+    EXPECT_EQ(
+        heard.lines.mid(heard.lines.size() - 5),
+        (QStringList{u"document.dirty false"_s, u"document.dirty true"_s, u"element.changed url"_s,
+                     u"document.media_changed true"_s, u"element.changed title"_s}));
+    for (QObject *sender : heard.senders)
+        EXPECT_EQ(sender, &doc);
 }
 
 TEST_F(DocumentModel, setting_an_element_marks_dirty_once_and_case_changes_count)
@@ -237,6 +274,28 @@ TEST_F(DocumentModel, save_as_suggests_the_title_and_cancel_changes_nothing)
     EXPECT_EQ(doc.save(), QZDocument::Written);
     EXPECT_EQ(doc.file(), dir.filePath(u"chosen.qixntr"_s));
     EXPECT_TRUE(QFileInfo::exists(doc.file()));
+}
+
+// A file marked read-only opens locked, whoever runs the program: never dirty, its title says
+// so, and Save As proposes the plain file name.
+TEST_F(DocumentModel, a_read_only_file_opens_locked)
+{
+    const QString file = write(u"Talk.qixntr"_s, "app=QixNoterra\nversion=1.1\ntext=x\n");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser
+                                                | QFileDevice::ReadGroup));
+    QZDocument doc(prefs, &dialogs);
+    ASSERT_TRUE(doc.open(file, false));
+    EXPECT_TRUE(doc.isLocked());
+    EXPECT_EQ(doc.getTitle(), u"Talk.qixntr [read-only]"_s);
+    doc.setElement(u"text"_s, u"changed"_s);
+    EXPECT_FALSE(doc.isDirty());
+    EXPECT_EQ(doc.saveAs(), QZDocument::Cancelled);
+    EXPECT_EQ(dialogs.suggestedNames, QStringList{u"Talk.qixntr"_s});
+
+    const QString writable = write(u"Open.qixntr"_s, "app=QixNoterra\n");
+    ASSERT_TRUE(doc.open(writable, false));
+    EXPECT_FALSE(doc.isLocked());
+    EXPECT_EQ(doc.getTitle(), u"Open.qixntr"_s);
 }
 
 struct LineCase
