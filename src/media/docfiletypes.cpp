@@ -12,18 +12,15 @@ static QList<const FileType *> s_all;
 
 void DocFileTypes::initialize()
 {
-    s_all.clear();
-    auto build = [](std::size_t index, FileType type) {
-        s_members[index] = std::make_unique<FileType>(std::move(type));
-        s_all.append(s_members[index].get());
-        s_members[index]->toString(); // registers it
-    };
-    build(0, FileType{u"QixNoterra Document"_s, u".qixntr;.ntr"_s, u""_s, u"nTq1"_s, u""_s, false,
-                      u"public.data"_s, u"org.qixnoterra.document"_s});
-    build(1, FileType{u"JSON File"_s, u".json"_s, u""_s, u""_s, u"application/json"_s, true,
-                      u", public.data"_s, u""_s});
-    build(2, FileType{u"Whisper Model File"_s, u".bin"_s, u""_s, u""_s, u""_s, true,
-                      u", public.data"_s, u""_s});
+    buildFileTypeSet(s_members, s_all,
+                     std::array{
+                         FileType{u"QixNoterra Document"_s, u".qixntr;.ntr"_s, u""_s, u"nTq1"_s,
+                                  u""_s, false, u"public.data"_s, u"org.qixnoterra.document"_s},
+                         FileType{u"JSON File"_s, u".json"_s, u""_s, u""_s, u"application/json"_s,
+                                  true, u", public.data"_s, u""_s},
+                         FileType{u"Whisper Model File"_s, u".bin"_s, u""_s, u""_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                     });
 }
 
 const QList<const FileType *> &DocFileTypes::allFileTypes()

@@ -1,5 +1,6 @@
 #include "media/filetype.h"
 
+#include "base/qixassert.h"
 #include "media/filetyperegistry.h"
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,18 @@ QString operator+(const QString &filter, const FileType &b)
 QString operator+(const FileType &a, const FileType &b)
 {
     return a.toString() + b;
+}
+
+void buildFileTypeSet(std::span<std::unique_ptr<FileType>> members, QList<const FileType *> &all,
+                      std::span<const FileType> types)
+{
+    QIX_ASSERT(members.size() == types.size(), return );
+    all.clear();
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        members[i] = std::make_unique<FileType>(types[i]);
+        all.append(members[i].get());
+        members[i]->toString(); // registers it
+    }
 }
 
 } // namespace Qix

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <memory>
+#include <span>
 
 namespace Qix {
 
@@ -25,5 +29,10 @@ public:
 /// Two types (or a filter text and a type) as one ";"-separated filter text.
 QString operator+(const FileType &a, const FileType &b);
 QString operator+(const QString &filter, const FileType &b);
+
+/// Builds one file-type set in build order: each member replaces what its slot held, is listed
+/// in `all` and is registered. `members` and `types` have the same length.
+void buildFileTypeSet(std::span<std::unique_ptr<FileType>> members, QList<const FileType *> &all,
+                      std::span<const FileType> types);
 
 } // namespace Qix

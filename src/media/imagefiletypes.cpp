@@ -12,18 +12,15 @@ static QList<const FileType *> s_all;
 
 void ImageFileTypes::initialize()
 {
-    s_all.clear();
-    auto build = [](std::size_t index, FileType type) {
-        s_members[index] = std::make_unique<FileType>(std::move(type));
-        s_all.append(s_members[index].get());
-        s_members[index]->toString(); // registers it
-    };
-    build(0, FileType{u"BMP Files"_s, u".bmp;.dib"_s, u"BMPf"_s, u"ogle"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(1, FileType{u"PICT Files"_s, u".pict;.pic;.pct"_s, u"PICT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(2, FileType{u"JPEG Files"_s, u".jpeg;.jpg;.jpe"_s, u"JPEG"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
+    buildFileTypeSet(s_members, s_all,
+                     std::array{
+                         FileType{u"BMP Files"_s, u".bmp;.dib"_s, u"BMPf"_s, u"ogle"_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                         FileType{u"PICT Files"_s, u".pict;.pic;.pct"_s, u"PICT"_s, u"????"_s,
+                                  u""_s, true, u", public.data"_s, u""_s},
+                         FileType{u"JPEG Files"_s, u".jpeg;.jpg;.jpe"_s, u"JPEG"_s, u"????"_s,
+                                  u""_s, true, u", public.data"_s, u""_s},
+                     });
 }
 
 const QList<const FileType *> &ImageFileTypes::allFileTypes()

@@ -12,50 +12,48 @@ static QList<const FileType *> s_all;
 
 void MediaFileTypes::initialize()
 {
-    s_all.clear();
-    auto build = [](std::size_t index, FileType type) {
-        s_members[index] = std::make_unique<FileType>(std::move(type));
-        s_all.append(s_members[index].get());
-        s_members[index]->toString(); // registers it
-    };
-    build(0, FileType{u"video/quicktime"_s, u".mov;.moov;.qt"_s, u"MooV"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(1, FileType{u"video/mpeg"_s, u".m1v;.mpe;.mpeg"_s, u"MPEG"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(2, FileType{u"video/mpg"_s, u".mpg"_s, u"MPG"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(3, FileType{u"audio/mp3"_s, u".mp3"_s, u"MPG3"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(4, FileType{u"audio/aiff"_s, u".aiff;.aif;.aifc;.cdda"_s, u"AIFF"_s, u"????"_s, u""_s,
-                      true, u", public.data"_s, u""_s});
-    build(5, FileType{u"audio/wav"_s, u".wav"_s, u".WAV"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(6, FileType{u"video/avi"_s, u".avi;.avi;.vfw"_s, u"VfW"_s, u"TVOD"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(7, FileType{u"video/mp4"_s, u".mp4;.mpg4; .m4v"_s, u"mpg4"_s, u"TVOD"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(8, FileType{u"audio/m4a"_s, u".m4a"_s, u"M4A"_s, u"hook"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(9, FileType{u"audio/m4p"_s, u".m4p"_s, u"M4P"_s, u"hook"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(10, FileType{u"application/smil"_s, u".smi;.sml;.smil"_s, u".SMI"_s, u"TVOD"_s, u""_s,
-                       true, u", public.data"_s, u""_s});
-    build(11, FileType{u"video/x-dv"_s, u".dv;.dif"_s, u"dvc!"_s, u"TVOD"_s, u""_s, true,
-                       u", public.data"_s, u""_s});
-    build(12, FileType{u"video/x-ms-wmv"_s, u".wmv;.wma;.asf"_s, u"ASF_"_s, u"TVOD"_s, u""_s, true,
-                       u", public.data"_s, u""_s});
-    build(13, FileType{u"audio/cda"_s, u".cda"_s, u"????"_s, u"????"_s, u""_s, true,
-                       u", public.data"_s, u""_s});
-    build(14, FileType{u"video/3gpp"_s, u".3gp;.3gpp"_s, u"3gpp"_s, u""_s, u""_s, true,
-                       u", public.data"_s, u""_s});
-    build(15, FileType{u"audio/aac"_s, u".aac;.adts"_s, u"adts"_s, u""_s, u""_s, true,
-                       u", public.data"_s, u""_s});
-    build(16, FileType{u"video/x-m4v"_s, u".m4v"_s, u"M4V "_s, u""_s, u""_s, true,
-                       u", public.data"_s, u""_s});
-    build(17, FileType{u"audio/mpeg"_s, u".mpeg;.mpg;.m1s;.m1a;.mp2;.mpm;.mpa;.m2a;.mp3;.swa"_s,
-                       u"MPEG"_s, u""_s, u""_s, true, u", public.data"_s, u"public.mpeg"_s});
-    build(18, FileType{u"video/MP2T"_s, u".mts;.m2ts;.ts"_s, u""_s, u""_s, u"video/MP2T"_s, true,
-                       u", public.data"_s, u""_s});
+    buildFileTypeSet(
+        s_members, s_all,
+        std::array{
+            FileType{u"video/quicktime"_s, u".mov;.moov;.qt"_s, u"MooV"_s, u"????"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/mpeg"_s, u".m1v;.mpe;.mpeg"_s, u"MPEG"_s, u"????"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/mpg"_s, u".mpg"_s, u"MPG"_s, u"????"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"audio/mp3"_s, u".mp3"_s, u"MPG3"_s, u"????"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"audio/aiff"_s, u".aiff;.aif;.aifc;.cdda"_s, u"AIFF"_s, u"????"_s, u""_s,
+                     true, u", public.data"_s, u""_s},
+            FileType{u"audio/wav"_s, u".wav"_s, u".WAV"_s, u"????"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/avi"_s, u".avi;.avi;.vfw"_s, u"VfW"_s, u"TVOD"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/mp4"_s, u".mp4;.mpg4; .m4v"_s, u"mpg4"_s, u"TVOD"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"audio/m4a"_s, u".m4a"_s, u"M4A"_s, u"hook"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"audio/m4p"_s, u".m4p"_s, u"M4P"_s, u"hook"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"application/smil"_s, u".smi;.sml;.smil"_s, u".SMI"_s, u"TVOD"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/x-dv"_s, u".dv;.dif"_s, u"dvc!"_s, u"TVOD"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/x-ms-wmv"_s, u".wmv;.wma;.asf"_s, u"ASF_"_s, u"TVOD"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"audio/cda"_s, u".cda"_s, u"????"_s, u"????"_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/3gpp"_s, u".3gp;.3gpp"_s, u"3gpp"_s, u""_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"audio/aac"_s, u".aac;.adts"_s, u"adts"_s, u""_s, u""_s, true,
+                     u", public.data"_s, u""_s},
+            FileType{u"video/x-m4v"_s, u".m4v"_s, u"M4V "_s, u""_s, u""_s, true, u", public.data"_s,
+                     u""_s},
+            FileType{u"audio/mpeg"_s, u".mpeg;.mpg;.m1s;.m1a;.mp2;.mpm;.mpa;.m2a;.mp3;.swa"_s,
+                     u"MPEG"_s, u""_s, u""_s, true, u", public.data"_s, u"public.mpeg"_s},
+            FileType{u"video/MP2T"_s, u".mts;.m2ts;.ts"_s, u""_s, u""_s, u"video/MP2T"_s, true,
+                     u", public.data"_s, u""_s},
+        });
 }
 
 const QList<const FileType *> &MediaFileTypes::allFileTypes()

@@ -6,10 +6,8 @@ namespace Qix {
 
 OfflineNoneProvider::OfflineNoneProvider(const MediaSource &source, const MediaClock &clock,
                                          QObject *parent)
-    : MediaProvider(source, clock, parent)
-{
-    setDisplayIcon(u"nomedia"_s);
-    setDisplayMessage(u"No timing: this document has no media."_s);
-}
+    : TimelessMediaProvider(source, clock, u"nomedia"_s,
+                            u"No timing: this document has no media."_s, parent)
+{}
 
 } // namespace Qix

@@ -1,24 +1,18 @@
 #pragma once
 
-#include "media/mediaprovider.h"
+#include "media/timelessmediaprovider.h"
 
 namespace Qix {
 
-/// A provider without any timing: time stays 0 and every transport command does nothing.
-class OfflineNoneProvider : public MediaProvider
+/// The provider of a document timed by nothing: time stays 0 and every transport command does
+/// nothing.
+class OfflineNoneProvider : public TimelessMediaProvider
 {
     Q_OBJECT
 
 public:
     OfflineNoneProvider(const MediaSource &source, const MediaClock &clock,
                         QObject *parent = nullptr);
-    TimeCode rawCurrentTime() const override { return TimeCode(); }
-    void setRawCurrentTime(const TimeCode &) override {}
-
-protected:
-    void playerPlay(double) override {}
-    void playerPause() override {}
-    double playerRate() const override { return 0; }
 };
 
 } // namespace Qix

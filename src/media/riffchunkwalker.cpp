@@ -14,31 +14,28 @@ bool RiffChunkWalker::readBytes(QIODevice &device, qint64 count, QByteArray &byt
     return bytes.size() == count;
 }
 
-bool RiffChunkWalker::readU16(QIODevice &device, quint16 &value)
+template<typename T> static bool readLittleEndian(QIODevice &device, T &value)
 {
     QByteArray b;
-    if (!readBytes(device, 2, b))
+    if (!RiffChunkWalker::readBytes(device, sizeof(T), b))
         return false;
-    value = qFromLittleEndian<quint16>(b.constData());
+    value = qFromLittleEndian<T>(b.constData());
     return true;
+}
+
+bool RiffChunkWalker::readU16(QIODevice &device, quint16 &value)
+{
+    return readLittleEndian(device, value);
 }
 
 bool RiffChunkWalker::readU32(QIODevice &device, quint32 &value)
 {
-    QByteArray b;
-    if (!readBytes(device, 4, b))
-        return false;
-    value = qFromLittleEndian<quint32>(b.constData());
-    return true;
+    return readLittleEndian(device, value);
 }
 
 bool RiffChunkWalker::readU64(QIODevice &device, quint64 &value)
 {
-    QByteArray b;
-    if (!readBytes(device, 8, b))
-        return false;
-    value = qFromLittleEndian<quint64>(b.constData());
-    return true;
+    return readLittleEndian(device, value);
 }
 
 std::optional<RiffChunkWalker::Chunk> RiffChunkWalker::findChunk(QIODevice &device,

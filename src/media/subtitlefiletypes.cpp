@@ -12,28 +12,25 @@ static QList<const FileType *> s_all;
 
 void SubtitleFileTypes::initialize()
 {
-    s_all.clear();
-    auto build = [](std::size_t index, FileType type) {
-        s_members[index] = std::make_unique<FileType>(std::move(type));
-        s_all.append(s_members[index].get());
-        s_members[index]->toString(); // registers it
-    };
-    build(0, FileType{u"Text File"_s, u".txt;.ascii;.text"_s, u"TEXT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(1, FileType{u"Any File"_s, u""_s, u"????"_s, u"????"_s, u""_s, true, u", public.data"_s,
-                      u""_s});
-    build(2, FileType{u"HTML Files"_s, u".html;.htm"_s, u"TEXT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(3, FileType{u"XML Files"_s, u".xml"_s, u"TEXT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(4, FileType{u"Subrip Files"_s, u".srt"_s, u"TEXT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(5, FileType{u"STL Files"_s, u".stl"_s, u"TEXT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(6, FileType{u"SCC Files"_s, u".scc"_s, u"TEXT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
-    build(7, FileType{u"WebVTT Files"_s, u".vtt"_s, u"TEXT"_s, u"????"_s, u""_s, true,
-                      u", public.data"_s, u""_s});
+    buildFileTypeSet(s_members, s_all,
+                     std::array{
+                         FileType{u"Text File"_s, u".txt;.ascii;.text"_s, u"TEXT"_s, u"????"_s,
+                                  u""_s, true, u", public.data"_s, u""_s},
+                         FileType{u"Any File"_s, u""_s, u"????"_s, u"????"_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                         FileType{u"HTML Files"_s, u".html;.htm"_s, u"TEXT"_s, u"????"_s, u""_s,
+                                  true, u", public.data"_s, u""_s},
+                         FileType{u"XML Files"_s, u".xml"_s, u"TEXT"_s, u"????"_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                         FileType{u"Subrip Files"_s, u".srt"_s, u"TEXT"_s, u"????"_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                         FileType{u"STL Files"_s, u".stl"_s, u"TEXT"_s, u"????"_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                         FileType{u"SCC Files"_s, u".scc"_s, u"TEXT"_s, u"????"_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                         FileType{u"WebVTT Files"_s, u".vtt"_s, u"TEXT"_s, u"????"_s, u""_s, true,
+                                  u", public.data"_s, u""_s},
+                     });
 }
 
 const QList<const FileType *> &SubtitleFileTypes::allFileTypes()

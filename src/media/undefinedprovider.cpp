@@ -6,10 +6,7 @@ namespace Qix {
 
 UndefinedProvider::UndefinedProvider(const MediaSource &source, const MediaClock &clock,
                                      QObject *parent)
-    : MediaProvider(source, clock, parent)
-{
-    setDisplayIcon(u"nomedia"_s);
-    setDisplayMessage(u"Select Media Source..."_s);
-}
+    : TimelessMediaProvider(source, clock, u"nomedia"_s, u"Select Media Source..."_s, parent)
+{}
 
 } // namespace Qix

@@ -1,25 +1,18 @@
 #pragma once
 
-#include "media/mediaprovider.h"
+#include "media/timelessmediaprovider.h"
 
 namespace Qix {
 
 /// The provider of a document whose media is not chosen yet: time stays 0 and every transport
 /// command does nothing.
-class UndefinedProvider : public MediaProvider
+class UndefinedProvider : public TimelessMediaProvider
 {
     Q_OBJECT
 
 public:
     UndefinedProvider(const MediaSource &source, const MediaClock &clock,
                       QObject *parent = nullptr);
-    TimeCode rawCurrentTime() const override { return TimeCode(); }
-    void setRawCurrentTime(const TimeCode &) override {}
-
-protected:
-    void playerPlay(double) override {}
-    void playerPause() override {}
-    double playerRate() const override { return 0; }
 };
 
 } // namespace Qix

@@ -358,3 +358,18 @@ INSTANTIATE_TEST_SUITE_P(
                                {u"-c:a"_s, u"libopus"_s, u"-c:v"_s, u"libvpx"_s},
                                true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MediaFiles, a_missing_file_is_a_load_error_with_its_message)
+{
+    auto p = load(dir->filePath(u"gone.wav"_s));
+    videoCanvas.show();
+    messageCanvas.hide();
+    ASSERT_TRUE(waitFor([&] {
+        p->checkLoadProgress();
+        return p->loadState() == MediaProvider::LoadState::Error;
+    }));
+    EXPECT_FALSE(messageCanvas.isHidden());
+    EXPECT_TRUE(videoCanvas.isHidden());
+    EXPECT_FALSE(p->getDisplayMessage().isEmpty());
+    EXPECT_FALSE(p->attrs().canPlay);
+}
