@@ -16,7 +16,15 @@ void MarkdownOutputStream::code(const QString &text, const QString &language)
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
-    m_chunks.append(u"```"_s + language + u'\n' + text.left(end) + u"\n```"_s);
+    // A fence longer than any backtick run inside, so a snippet or path holding "```" cannot
+    // close the block early and spill the rest of the report out as Markdown.
+    qsizetype longestRun = 0;
+    for (qsizetype i = 0, run = 0; i < end; ++i) {
+        run = text.at(i) == u'`' ? run + 1 : 0;
+        longestRun = std::max(longestRun, run);
+    }
+    const QString fence(std::max<qsizetype>(3, longestRun + 1), u'`');
+    m_chunks.append(fence + language + u'\n' + text.left(end) + u'\n' + fence);
 }
 
 void MarkdownOutputStream::paragraph(const QString &text)

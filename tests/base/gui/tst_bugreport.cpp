@@ -96,6 +96,17 @@ TEST(MarkdownOutputStream, separates_chunks_by_an_empty_line)
     EXPECT_EQ(MarkdownOutputStream().toString(), QString());
 }
 
+TEST(MarkdownOutputStream, code_holding_backtick_fences_gets_a_longer_fence)
+{
+    MarkdownOutputStream md;
+    md.code(u"{\"snippet\": \"```x``` and ````\"}"_s, u"json"_s);
+    EXPECT_EQ(md.toString(),
+              u"`````json\n{\"snippet\": \"```x``` and ````\"}\n`````\n"_s);
+    MarkdownOutputStream shortRuns;
+    shortRuns.code(u"a `b` ``c``"_s, QString());
+    EXPECT_EQ(shortRuns.toString(), u"```\na `b` ``c``\n```\n"_s);
+}
+
 TEST(BugReportAppendix, says_what_is_not_loaded_and_ends_with_the_media_header)
 {
     FakeSources sources;
