@@ -74,10 +74,8 @@ void DocumentWindow::buildMenus()
         app("FileOpen"));
     add(file, QStringLiteral("&Close Window"), QStringLiteral("FileClose"),
         QKeySequence(QStringLiteral("Ctrl+W")), [this] { close(); });
-    add(file, QStringLiteral("&Save"), QStringLiteral("FileSave"), QKeySequence::Save, [this] {
-        if (m_document && m_document->save() == AppDocument::SaveOutcome::Written)
-            refresh();
-    });
+    add(file, QStringLiteral("&Save"), QStringLiteral("FileSave"), QKeySequence::Save,
+        [this] { save(); });
     file->addSeparator();
     add(file, QStringLiteral("&Quit"), QStringLiteral("FileQuit"),
         QKeySequence(QStringLiteral("Ctrl+Q")), app("FileQuit"));
@@ -128,16 +126,24 @@ bool DocumentWindow::handleCancelClose()
         // A question closed without an answer keeps the work, as Cancel does.
         return true;
     }
-    switch (m_document->save()) {
-    case AppDocument::SaveOutcome::Written:
-        refresh();
-        return false;
-    case AppDocument::SaveOutcome::Cancelled:
-        return true;
-    case AppDocument::SaveOutcome::NotWritten:
-        break;
-    }
     // Only a document that was really written may be closed.
+    return save() != AppDocument::SaveOutcome::Written;
+}
+
+AppDocument::SaveOutcome DocumentWindow::save()
+{
+    if (!m_document)
+        return AppDocument::SaveOutcome::Cancelled;
+    const AppDocument::SaveOutcome outcome = m_document->save();
+    if (outcome == AppDocument::SaveOutcome::Written)
+        refresh();
+    else if (outcome == AppDocument::SaveOutcome::NotWritten)
+        reportSaveFailure();
+    return outcome;
+}
+
+void DocumentWindow::reportSaveFailure()
+{
     MessageRequest failed;
     failed.title = QStringLiteral("Error Saving File");
     failed.message
@@ -147,7 +153,6 @@ bool DocumentWindow::handleCancelClose()
     failed.actionCaption = QStringLiteral("OK");
     failed.parent = this;
     m_host.dialogRunner().runMessage(failed);
-    return true;
 }
 
 bool DocumentWindow::sameFile(const QString &a, const QString &b)

@@ -54,6 +54,8 @@ public:
     QString windowGeometry() const;
     /// Shows the document's title and text again (after a save or a new media file).
     void refresh();
+    /// File > Save: saves the document, telling the user when it could not be written.
+    AppDocument::SaveOutcome save();
 
     /// Two paths name one file: canonical paths when they exist, cleaned absolute ones else.
     static bool sameFile(const QString &a, const QString &b);
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<AppDocument> m_document;
     DocumentWindowHost &m_host;
     void buildMenus();
+    void reportSaveFailure();
 
     QLabel *m_titleLabel = nullptr;
     QPlainTextEdit *m_text = nullptr;

@@ -1,6 +1,8 @@
 #include "appfixture.h"
 #include "support/printers.h"
 
+#include <QAction>
+
 #include <gtest/gtest.h>
 
 using namespace QixTest;
@@ -173,4 +175,26 @@ TEST_F(Quitting, the_status_window_hides_unless_it_is_the_last_window)
     EXPECT_FALSE(status->close());
     EXPECT_TRUE(status->isVisible());
     EXPECT_TRUE(f.scheduler.has("doQuit"));
+}
+
+TEST_F(Quitting, a_save_command_that_cannot_write_tells_the_user)
+{
+    Qix::DocumentWindow *window = f.app->frontTranscriptWindow();
+    FakeDocument *doc = docs.at(0);
+    auto *command = window->findChild<QAction *>(QStringLiteral("FileSave"));
+    ASSERT_NE(command, nullptr);
+    doc->saveOutcome = Outcome::NotWritten;
+    f.runner.addAnswer(DialogAnswer::Action); // OK
+    command->trigger();
+    ASSERT_EQ(f.runner.messages().size(), 1) << "a failed write is never silent";
+    EXPECT_EQ(f.runner.messages().first().title, QStringLiteral("Error Saving File"));
+    EXPECT_TRUE(doc->dirty);
+
+    doc->saveOutcome = Outcome::Cancelled; // a dismissed Save As needs no message
+    command->trigger();
+    doc->saveOutcome = Outcome::Written;
+    command->trigger();
+    EXPECT_EQ(f.runner.messages().size(), 1);
+    EXPECT_EQ(doc->saves, 3);
+    EXPECT_FALSE(doc->dirty);
 }
