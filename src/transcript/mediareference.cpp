@@ -1,11 +1,11 @@
 #include "transcript/mediareference.h"
 
+#include "base/util/parsedurl.h"
 #include "storage/typeddictionary.h"
 #include "timecode/videoaspectratio.h"
 #include "transcript/documentpreferences.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <cmath>
@@ -193,26 +193,6 @@ QString MediaReference::getMediaURL() const
     return {};
 }
 
-// The path, query and fragment of a web address, or nothing when it is not one.
-static std::optional<QString> addressName(const QString &address)
-{
-    static const QRegularExpression whole(
-        u"^(.*)://(([\\w:]+)@)?([A-Za-z0-9\\-\\.]+)(:[0-9]+)?(.*)$"_s);
-    static const QRegularExpression rest(u"^([^#\\?\\s]*)(\\?([^#\\s]+))?(#([\\w\\-]+))?$"_s);
-    const QRegularExpressionMatch first = whole.match(address);
-    if (!first.hasMatch() || first.captured(1).isEmpty())
-        return std::nullopt;
-    const QRegularExpressionMatch second = rest.match(first.captured(6));
-    if (!second.hasMatch())
-        return std::nullopt;
-    QString name = second.captured(1);
-    if (!second.captured(3).isEmpty())
-        name += u'?' + second.captured(3);
-    if (!second.captured(5).isEmpty())
-        name += u'#' + second.captured(5);
-    return name;
-}
-
 QString MediaReference::getName() const
 {
     if (isKind("file"))
@@ -220,7 +200,8 @@ QString MediaReference::getName() const
     if (isKind("url")) {
         if (url.isEmpty())
             return u"Unknown URL"_s;
-        return addressName(url).value_or(url);
+        const ParsedURL address(url);
+        return address.isValid() ? address.pathWithQueryAndFragment() : url;
     }
     if (isKind("offline")) {
         if (!title.isEmpty())
