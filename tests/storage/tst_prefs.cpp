@@ -3,6 +3,7 @@
 #include "storage/apppreferences.h"
 #include "timecode/videoaspectratio.h"
 
+#include "folderlock.h"
 #include "logcapture.h"
 #include "support/printers.h"
 #include "tst_prefstesting.h"
@@ -298,15 +299,14 @@ TEST_F(Preferences, a_settings_folder_that_cannot_be_written_is_reported)
 {
     const QString folder = QDir(m_dir.path()).filePath(u"locked"_s);
     QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(folder).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    FolderLock lock(folder);
+    if (!lock.locked())
+        GTEST_SKIP() << "cannot make a folder refuse new files here";
     prefs.setFile(folder + u"/settings.json"_s);
     LogCapture log;
     EXPECT_FALSE(prefs.save());
     EXPECT_EQ(log.countContaining(u"ERROR [typedict] Unable to write JSON"_s), 1);
-    QFile::setPermissions(folder,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFile::exists(prefs.file()));
 }
 
 TEST_F(Preferences, a_change_is_announced_once_with_its_key)
