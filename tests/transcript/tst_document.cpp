@@ -331,7 +331,9 @@ TEST_P(DamagedDocument, opens_nothing_and_leaves_the_file_alone)
     const QString file = dir.filePath(QString::fromLatin1(GetParam().file));
     writeAll(file, GetParam().content);
     auto opened = TranscriptDocument::openFile(file, env.services);
-    EXPECT_FALSE(opened);
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().detail.startsWith(u"Could not open the file"_s))
+        << opened.error().detail.toStdString();
     EXPECT_EQ(readAll(file), GetParam().content);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
 }
@@ -363,6 +365,15 @@ TEST_F(Document, hostile_values_read_as_text_or_defaults)
     EXPECT_EQ(doc->timecodeFPS(), 0);
     EXPECT_EQ(doc->transcript().toString(), u"\\x\\"_s);
     EXPECT_EQ(doc->media().aspectRatio, VideoAspectRatio::all().first());
+
+    // A rate code that is no rate still formats and saves.
+    const TimeCode code = TimeCode::fromSeconds(61.5);
+    EXPECT_FALSE(doc->formatRawTimeCode(&code).isEmpty());
+    doc->setMedia(MediaReference::newOfflineReference(u"stopwatch"_s, {}, env.preferences));
+    ASSERT_TRUE(doc->writeVersion2(path(u"odd2.qixntr"_s), false));
+    std::unique_ptr<TranscriptDocument> back = reopen(path(u"odd2.qixntr"_s));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->media().method, u"stopwatch"_s);
 }
 
 TEST_F(Document, data_formats_and_export_file_stay_in_memory)
