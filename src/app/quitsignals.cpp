@@ -10,11 +10,9 @@
 namespace Qix {
 
 static int s_pipe[2] = {-1, -1};
-static volatile sig_atomic_t s_pending = 0;
 
 static void onSignal(int)
 {
-    s_pending = 1;
     if (s_pipe[1] >= 0) {
         const char byte = 1;
         [[maybe_unused]] ssize_t written = ::write(s_pipe[1], &byte, 1);
@@ -45,12 +43,10 @@ QuitSignals::QuitSignals(QObject *parent)
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buffer[16];
         [[maybe_unused]] ssize_t got = ::read(s_pipe[0], buffer, sizeof buffer);
-        s_pending = 0;
         Q_EMIT quitRequested();
     });
-    // A signal that arrived before the event loop existed is still honoured.
-    if (s_pending)
-        QMetaObject::invokeMethod(this, &QuitSignals::quitRequested, Qt::QueuedConnection);
+    // A signal that arrived before this object existed left its byte in the pipe, so the
+    // notifier reports it once the event loop runs; no second request is queued for it.
 }
 
 } // namespace Qix

@@ -1,9 +1,14 @@
 #include "appfixture.h"
 #include "support/printers.h"
 
+#include "app/quitsignals.h"
+
 #include <QAction>
+#include <QDeadlineTimer>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace QixTest;
 using Qix::DialogAnswer;
@@ -197,4 +202,19 @@ TEST_F(Quitting, a_save_command_that_cannot_write_tells_the_user)
     EXPECT_EQ(f.runner.messages().size(), 1);
     EXPECT_EQ(doc->saves, 3);
     EXPECT_FALSE(doc->dirty);
+}
+
+TEST(QuitSignalsTest, a_stop_before_the_event_loop_asks_to_quit_once)
+{
+    Qix::QuitSignals::install();
+    std::raise(SIGTERM); // before anything listens, as at an early session end
+    Qix::QuitSignals stops;
+    int requests = 0;
+    QObject::connect(&stops, &Qix::QuitSignals::quitRequested, [&] { ++requests; });
+    QDeadlineTimer until(300);
+    while (!until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(sig, SIG_DFL);
+    EXPECT_EQ(requests, 1);
 }
