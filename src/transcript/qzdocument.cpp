@@ -523,7 +523,10 @@ qint64 QZDocument::saveAs()
     if (!target.endsWith(Extension, Qt::CaseInsensitive))
         target += Extension;
     setFile(target);
-    return save();
+    const qint64 result = save();
+    if (result == Written && m_addRecentFile)
+        m_addRecentFile(m_file);
+    return result;
 }
 
 QString QZDocument::getBackupFolder()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Qix {
@@ -108,7 +109,14 @@ public:
     bool create(const QString &file);
     /// Written, Cancelled or NotWritten; see lastSaveError().
     qint64 save();
+    /// Asks for a file (proposing the plain file name), binds to it and saves; a written file
+    /// goes to the recent files.
     qint64 saveAs();
+    /// Told of every file that Save As wrote.
+    void setRecentFileHandler(std::function<void(const QString &file)> handler)
+    {
+        m_addRecentFile = std::move(handler);
+    }
     /// Why the last save did not write.
     Error lastSaveError() const { return m_lastSaveError; }
 
@@ -150,6 +158,7 @@ private:
     bool m_dirty = false;
     bool m_locked = false;
     Error m_lastSaveError;
+    std::function<void(const QString &file)> m_addRecentFile;
     static QString s_backupFolder;
 };
 

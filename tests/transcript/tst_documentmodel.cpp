@@ -264,16 +264,26 @@ TEST_F(DocumentModel, a_failed_save_leaves_the_document_dirty)
 TEST_F(DocumentModel, save_as_suggests_the_title_and_cancel_changes_nothing)
 {
     QZDocument doc(prefs, &dialogs);
+    QStringList recent;
+    doc.setRecentFileHandler([&recent](const QString &file) { recent.append(file); });
     doc.setElement(u"text"_s, u"x"_s);
     EXPECT_EQ(doc.saveAs(), QZDocument::Cancelled);
     EXPECT_EQ(dialogs.suggestedNames, QStringList{u"untitled.qixntr"_s});
     EXPECT_TRUE(doc.isDirty());
     EXPECT_TRUE(doc.file().isEmpty());
+    EXPECT_TRUE(recent.isEmpty());
 
+    dialogs.saveAnswer = dir.filePath(u"no/such/folder/x"_s);
+    EXPECT_EQ(doc.save(), QZDocument::NotWritten);
+    EXPECT_TRUE(recent.isEmpty());
+
+    // The failed write left it bound to the chosen file, as Save As binds before writing.
+    EXPECT_EQ(doc.file(), dir.filePath(u"no/such/folder/x.qixntr"_s));
     dialogs.saveAnswer = dir.filePath(u"chosen"_s);
-    EXPECT_EQ(doc.save(), QZDocument::Written);
+    EXPECT_EQ(doc.saveAs(), QZDocument::Written);
     EXPECT_EQ(doc.file(), dir.filePath(u"chosen.qixntr"_s));
     EXPECT_TRUE(QFileInfo::exists(doc.file()));
+    EXPECT_EQ(recent, QStringList{doc.file()});
 }
 
 // A file marked read-only opens locked, whoever runs the program: never dirty, its title says
