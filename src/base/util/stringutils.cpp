@@ -108,10 +108,24 @@ QString fixedNumber(const QVariant &v, int precision, int minDigits, bool *negat
     return intDigits + QLocale().decimalPoint() + frac;
 }
 
+// A double outside the 64-bit range saturates; converting it directly is undefined.
+quint64 doubleBits(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 18446744073709551616.0)
+        return std::numeric_limits<quint64>::max();
+    if (d >= 9223372036854775808.0)
+        return quint64(d);
+    if (d < -9223372036854775808.0)
+        return quint64(std::numeric_limits<qint64>::min());
+    return quint64(qint64(d));
+}
+
 QString radix(const QVariant &v, int base)
 {
     const quint64 bits
-        = isIntegerVariant(v) || isUnsignedBig(v) ? v.toULongLong() : quint64(qint64(v.toDouble()));
+        = isIntegerVariant(v) || isUnsignedBig(v) ? v.toULongLong() : doubleBits(v.toDouble());
     if (isIntegerVariant(v) && v.toLongLong() < 0)
         return QString::number(quint64(v.toLongLong()), base);
     return QString::number(bits, base);

@@ -94,6 +94,11 @@ TEST_F(CLocale, sprintf_prints_64_bit_integers_exactly)
     EXPECT_EQ(Sprintf(u"%020d"_s, -big), u"-0009007199254740993"_s);
     EXPECT_EQ(Sprintf(u"%d"_s, std::numeric_limits<quint64>::max()), u"18446744073709551615"_s);
     EXPECT_EQ(Sprintf(u"%d"_s, u"9007199254740993"_s), u"9007199254740993"_s);
+    // Doubles beyond the 64-bit range saturate in the radix forms.
+    EXPECT_EQ(Sprintf(u"%x"_s, 1e30), u"ffffffffffffffff"_s);
+    EXPECT_EQ(Sprintf(u"%x"_s, 1e19), u"8ac7230489e80000"_s);
+    EXPECT_EQ(Sprintf(u"%x"_s, -1e30), u"8000000000000000"_s);
+    EXPECT_EQ(Sprintf(u"%x"_s, std::nan("")), u"0"_s);
     EXPECT_EQ(Sprintf(u"%s %s [%s] %s"_s, "a", u"b"_s, "c", 4), u"a b [c] 4"_s);
 }
 
