@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/zyl_listener.h"
+#include "base/zyl_message.h"
 #include "transcript/documentdialogs.h"
 #include "transcript/documentpreferences.h"
 #include "transcript/documentservices.h"
@@ -83,4 +85,21 @@ public:
 private:
     QObject m_context;
     QList<QVariantList> m_calls;
+};
+
+// Records each message heard as one line: its type and parameters, separated by spaces.
+class MessageRecorder : public Qix::ZYL_Listener
+{
+public:
+    void handleMessage(const Qix::ZYL_Message &message) override
+    {
+        QString line = message.getType();
+        for (const QVariant &param : message.params())
+            line += u' ' + param.toString();
+        lines.append(line);
+        senders.append(message.getSender());
+    }
+
+    QStringList lines;
+    QList<QObject *> senders;
 };

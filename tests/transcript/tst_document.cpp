@@ -3,8 +3,6 @@
 #include "documenttesting.h"
 
 #include "base/zyl_broadcaster.h"
-#include "base/zyl_listener.h"
-#include "base/zyl_message.h"
 #include "timecode/timecode.h"
 #include "timecode/videoaspectratio.h"
 #include "transcript/qzdocument.h"
@@ -421,21 +419,8 @@ TEST_F(Document, data_formats_and_export_file_stay_in_memory)
 
 TEST_F(Document, announces_changes_on_the_broadcaster_in_order)
 {
-    struct Heard : ZYL_Listener
-    {
-        void handleMessage(const ZYL_Message &message) override
-        {
-            QString line = message.getType();
-            for (const QVariant &param : message.params())
-                line += u' ' + param.toString();
-            lines.append(line);
-            senders.append(message.getSender());
-        }
-        QStringList lines;
-        QList<QObject *> senders;
-    };
     ZYL_Broadcaster broadcaster;
-    Heard heard;
+    MessageRecorder heard;
     broadcaster.addPatternListener(&heard, nullptr, u"^transcript\\."_s);
     env.services.broadcaster = &broadcaster;
 

@@ -4,8 +4,6 @@
 
 #include "base/applocations.h"
 #include "base/zyl_broadcaster.h"
-#include "base/zyl_listener.h"
-#include "base/zyl_message.h"
 #include "transcript/savedfiledescription.h"
 
 #include <QDir>
@@ -55,21 +53,8 @@ TEST_F(DocumentModel, new_document_is_clean_and_knows_its_defaults)
 
 TEST_F(DocumentModel, announces_its_changes_on_the_broadcaster)
 {
-    struct Heard : ZYL_Listener
-    {
-        void handleMessage(const ZYL_Message &message) override
-        {
-            QString line = message.getType();
-            for (const QVariant &param : message.params())
-                line += u' ' + param.toString();
-            lines.append(line);
-            senders.append(message.getSender());
-        }
-        QStringList lines;
-        QList<QObject *> senders;
-    };
     ZYL_Broadcaster broadcaster;
-    Heard heard;
+    MessageRecorder heard;
     broadcaster.addPatternListener(&heard, nullptr, u"^(element|document)\\."_s);
 
     QZDocument doc(prefs, &dialogs, &broadcaster);
