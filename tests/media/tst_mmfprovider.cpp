@@ -373,3 +373,20 @@ TEST_F(MediaFiles, a_missing_file_is_a_load_error_with_its_message)
     EXPECT_FALSE(p->getDisplayMessage().isEmpty());
     EXPECT_FALSE(p->attrs().canPlay);
 }
+
+TEST_F(MediaFiles, a_reference_without_a_file_or_address_is_a_load_error)
+{
+    for (const MediaSource::Kind kind : {MediaSource::Kind::File, MediaSource::Kind::Url}) {
+        MediaSource source;
+        source.kind = kind;
+        videoCanvas.show();
+        messageCanvas.hide();
+        MMF_Provider p(source, nullptr, &videoCanvas, &messageCanvas);
+        p.checkLoadProgress();
+        EXPECT_EQ(p.loadState(), MediaProvider::LoadState::Error);
+        EXPECT_FALSE(messageCanvas.isHidden());
+        EXPECT_TRUE(videoCanvas.isHidden());
+        p.doCommand({10, {}});
+        EXPECT_NE(p.currentState().logicalState, MediaState::Play);
+    }
+}

@@ -76,6 +76,14 @@ MMF_Provider::MMF_Provider(const MediaSource &source, QObject *videoOutput, QWid
     const QUrl url = source.kind == MediaSource::Kind::File ? QUrl::fromLocalFile(source.path)
                                                             : QUrl(source.url);
     setLoadState(LoadState::Opening);
+    if (url.isEmpty()) {
+        // The player would wait for a source for ever; a reference without one cannot load.
+        Logger::error(u"media"_s, u"Media player error: no media file or address"_s);
+        m_errored = true;
+        checkLoadProgress();
+        showCanvases(false);
+        return;
+    }
     m_player->setSource(url);
 }
 
