@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qix;
@@ -233,6 +234,84 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"unknown_30_beeps", MediaState::Pause, {30, {}}, MediaState::Pause, 10},
         CommandCase{"unknown_60_beeps", MediaState::Cue, {60, {}}, MediaState::Cue, 12}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+constexpr int kAllStates[]
+    = {MediaState::Stop, MediaState::Pause,         MediaState::Play,   MediaState::FastForward,
+       MediaState::Cue,  MediaState::PlayBackwards, MediaState::Rewind, MediaState::Review};
+
+bool isKnownAction(int id)
+{
+    static const QList<int> known{1,  2,  3,  4,  5,  7,  8,  10, 11, 12, 13, 14,
+                                  15, 20, 21, 22, 23, 24, 25, 31, 32, 40, 41, 42};
+    return known.contains(id);
+}
+
+} // namespace
+
+// Every action id, pressed and released from every state: the transport stays in a known state,
+// the position within the medium, and only unknown ids beep.
+TEST_F(StopwatchFixture, every_action_from_every_state_stays_in_bounds)
+{
+    for (const int from : kAllStates) {
+        for (int id = 0; id <= 63; ++id) {
+            SCOPED_TRACE(testing::Message() << "from " << from << " action " << id);
+            provider = std::make_unique<AudibleStopwatch>(stopwatchSource(), clock);
+            provider->checkLoadProgress();
+            provider->setRawCurrentTime(TimeCode(10 * 600, 600));
+            enterState(*provider, from);
+            ProviderRecorder recorder(provider.get());
+            const RemoteCommand command{id, {2, 1}};
+            provider->doCommand(command);
+            runOneSecond();
+            provider->doCommandReleased(command);
+            runOneSecond();
+            const int state = provider->state().logicalState;
+            EXPECT_TRUE(std::find(std::begin(kAllStates), std::end(kAllStates), state)
+                        != std::end(kAllStates));
+            const double at = seconds(provider->rawCurrentTime());
+            EXPECT_GE(at, 0.0);
+            EXPECT_LE(at, 60.0);
+            EXPECT_EQ(recorder.beeps, isKnownAction(id) ? 0 : 1);
+            EXPECT_GE(provider->getPlayRate(), 0.0);
+            EXPECT_GE(provider->getVolume(), 0);
+            EXPECT_LE(provider->getVolume(), 100);
+        }
+    }
+}
+
+// Providers without a player keep their time and state whatever they are told.
+TEST(OfflineProviders, timeless_and_clock_providers_ignore_every_action)
+{
+    for (const auto kind : {MediaSource::Kind::OfflineClock, MediaSource::Kind::OfflineNone,
+                            MediaSource::Kind::Undefined}) {
+        SteppedMediaClock clock;
+        clock.setMsecsSinceMidnight(3600 * 1000LL);
+        MediaSource source;
+        source.kind = kind;
+        auto p = OfflineProviderFactory::create(source, clock);
+        ASSERT_TRUE(p);
+        p->checkLoadProgress();
+        const int state = p->state().logicalState;
+        const TimeCode before = p->rawCurrentTime();
+        ProviderRecorder recorder(p.get());
+        for (int id = 0; id <= 63; ++id) {
+            SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " action " << id);
+            const RemoteCommand command{id, {2, 1}};
+            p->doCommand(command);
+            p->updateScanPosition();
+            p->doCommandReleased(command);
+            EXPECT_EQ(p->state().logicalState, state);
+            EXPECT_EQ(p->rawCurrentTime().compare(before), 0);
+        }
+        int unknown = 0;
+        for (int id = 0; id <= 63; ++id)
+            unknown += isKnownAction(id) ? 0 : 1;
+        EXPECT_EQ(recorder.beeps, unknown);
+        EXPECT_FALSE(recorder.codes.contains(MediaProvider::TransportStateChanged));
+    }
+}
 
 TEST_F(StopwatchFixture, cue_release_restores_the_interrupted_state)
 {
