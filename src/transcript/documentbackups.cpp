@@ -131,7 +131,9 @@ Result<std::unique_ptr<TranscriptDocument>> DocumentBackups::recover(const QStri
                                                                      DocumentServices &services)
 {
     const QString path = QFileInfo(backupFile).absoluteFilePath();
-    if (!isBackupFile(path))
+    // The recovered document takes the file over as its backup and deletes it once saved or
+    // closed, so only files of the backup folder qualify.
+    if (!isBackupFile(path) || QFileInfo(path).absolutePath() != m_folder)
         return makeError(ErrorCode::NotFound, u"No such backup: %1"_s.arg(path));
     Result<std::unique_ptr<TranscriptDocument>> opened = TranscriptDocument::openWithBackend(
         path, std::make_unique<FileBackendVersion2>(), services);

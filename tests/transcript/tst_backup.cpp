@@ -128,6 +128,11 @@ TEST_F(Backups, left_overs_are_listed_recovered_and_discarded)
     EXPECT_TRUE(backups.discard(folder + u"/600.qixntr"_s));
     EXPECT_FALSE(QFileInfo::exists(folder + u"/600-temp.qixntr"_s));
     EXPECT_FALSE(backups.discard(dir.filePath(u"elsewhere.qixntr"_s)));
+    // A document outside the backup folder is never taken over (and later deleted) as a backup.
+    writeAll(dir.filePath(u"elsewhere.qixntr"_s), "app=QixNoterra\nversion=1.1\ntext=mine\n");
+    EXPECT_FALSE(backups.recover(dir.filePath(u"elsewhere.qixntr"_s), env.services));
+    EXPECT_FALSE(backups.recover(folder + u"/../elsewhere.qixntr"_s, env.services));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"elsewhere.qixntr"_s)));
     env.dialogs.saveAnswer = dir.filePath(u"found.qixntr"_s);
     ASSERT_EQ(doc.save(), TranscriptDocument::Written);
     EXPECT_FALSE(QFileInfo::exists(folder + u"/500.qixntr"_s));
