@@ -351,6 +351,17 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"missing", "missing.qixntr", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(Document, a_folder_named_like_a_document_opens_nothing)
+{
+    for (const char *name : {"folder.qixntr", "folder.qixnoterra3"}) {
+        const QString folder = path(QString::fromLatin1(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        auto opened = TranscriptDocument::openFile(folder, env.services);
+        EXPECT_FALSE(opened) << name;
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+    }
+}
+
 TEST_F(Document, hostile_values_read_as_text_or_defaults)
 {
     const QString file = path(u"odd.qixntr"_s);
