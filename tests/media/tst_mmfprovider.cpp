@@ -3,6 +3,7 @@
 #include "media/gui/mediaproviderfactory.h"
 #include "media/gui/mmf_provider.h"
 #include "media/mediabroadcaster.h"
+#include "media/mediaformats.h"
 #include "media/offlinestopwatchprovider.h"
 #include "wavfixture.h"
 
@@ -10,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QMediaFormat>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -389,4 +393,30 @@ TEST_F(MediaFiles, a_reference_without_a_file_or_address_is_a_load_error)
         p.doCommand({10, {}});
         EXPECT_NE(p.currentState().logicalState, MediaState::Play);
     }
+}
+
+// The shipped name table must parse and name every codec the player can report, by the very
+// text the provider looks up.
+TEST(MediaFormatsLookups, the_shipped_table_names_every_player_codec)
+{
+    MediaFormats::setLookupsLoader([]() -> Result<QByteArray> {
+        QFile f(QStringLiteral(QIX_MEDIA_LOOKUPS_FILE));
+        if (!f.open(QIODevice::ReadOnly))
+            return Error{ErrorCode::NotFound, f.fileName()};
+        return f.readAll();
+    });
+    EXPECT_TRUE(MediaFormats::lookups().value(u"fourccs"_s).isObject());
+    const QJsonObject guids = MediaFormats::lookups().value(u"guids"_s).toObject();
+    EXPECT_EQ(MediaFormats::getGUIDName(u"H264"_s), u"H.264 / AVC"_s);
+    const int lastVideo = static_cast<int>(QMediaFormat::VideoCodec::LastVideoCodec);
+    for (int i = 0; i <= lastVideo; ++i) {
+        const QString name = QMediaFormat::videoCodecName(QMediaFormat::VideoCodec(i));
+        EXPECT_TRUE(guids.contains(name)) << name.toStdString();
+    }
+    const int lastAudio = static_cast<int>(QMediaFormat::AudioCodec::LastAudioCodec);
+    for (int i = 0; i <= lastAudio; ++i) {
+        const QString name = QMediaFormat::audioCodecName(QMediaFormat::AudioCodec(i));
+        EXPECT_TRUE(guids.contains(name)) << name.toStdString();
+    }
+    MediaFormats::setLookupsLoader({});
 }
