@@ -4,6 +4,7 @@
 #include "base/gui/dialogfactory.h"
 #include "base/gui/markdownoutputstream.h"
 #include "base/qixassert.h"
+#include "base/util/fileutilities.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,11 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace Qix {
-
-static QString quoted(const QString &text)
-{
-    return u'"' + text + u'"';
-}
 
 static QString parentFolder(const QString &file)
 {
@@ -117,10 +113,10 @@ bool DialogUtilities::dlgTranscribeWithNewModel(const QString &mediaName)
 {
     MessageRequest request;
     request.icon = MessageIcon::Question;
-    request.title = u"Transcribe "_s + quoted(mediaName) + u'?';
+    request.title = u"Transcribe "_s + FileUtilities::quoted(mediaName) + u'?';
     request.message = u"Whisper has downloaded a local model and is ready for use. "
                       u"Would you like to transcribe "_s
-                      + quoted(mediaName) + u'?';
+                      + FileUtilities::quoted(mediaName) + u'?';
     request.actionCaption = u"Transcribe"_s;
     request.cancelVisible = true;
     request.cancelCaption = u"Not Now"_s;
