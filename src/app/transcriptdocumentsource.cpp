@@ -1,6 +1,7 @@
 #include "app/transcriptdocumentsource.h"
 
 #include "base/gui/dialogutilities.h"
+#include "formats/foreigndataformat.h"
 #include "transcript/appdocumentpreferences.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/gui/utilitydocumentdialogs.h"
@@ -94,7 +95,8 @@ TranscriptDocumentSource::TranscriptDocumentSource(DialogUtilities &dialogs)
     , m_services{.preferences = *m_preferences,
                  .dialogs = m_dialogs.get(),
                  .addRecentFile = {},
-                 .createDataFormat = {}}
+                 .createDataFormat
+                 = [](const QString &id) { return ForeignDataFormat::create(id); }}
 {}
 
 TranscriptDocumentSource::~TranscriptDocumentSource() = default;
