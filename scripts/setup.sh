@@ -9,7 +9,7 @@ packages=(
     qt6-l10n-tools libgl-dev libsdl2-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     ffmpeg sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-    xvfb xauth
+    xvfb xauth fonts-dejavu-core
 )
 
 missing=()
