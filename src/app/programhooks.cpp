@@ -5,7 +5,12 @@
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
+#include "base/gui/dialogrunner.h"
+#include "input/qz_shortcut.h"
+#include "input/remoteutils.h"
+#include "input/shortcutmanager.h"
 #include "media/filetypemanager.h"
+#include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
 #include "transcript/documentbackups.h"
 #include "transcript/gui/backupwindow.h"
@@ -24,6 +29,8 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {
+    if (m_shortcuts)
+        QZ_Shortcut::setMessageReporter({});
     delete m_backupWindow.data();
     m_documents.setBackups(nullptr);
 }
@@ -76,6 +83,32 @@ void ProgramStartupHooks::showBackupsIfPresent()
         m_backupWindow = window;
     }
     m_backupWindow->showIfBackupsPresent();
+}
+
+void ProgramStartupHooks::initRemote()
+{
+    RemoteUtils::InitRemote();
+}
+
+void ProgramStartupHooks::startupShortcuts(bool enabled)
+{
+    QZ_Shortcut::setMessageReporter([this](const QString &message) {
+        MessageRequest request;
+        request.message = message;
+        m_dialogs.runMessage(request);
+    });
+    m_shortcuts = std::make_unique<ShortcutManager>();
+    m_shortcuts->setEnabled(enabled);
+    m_shortcuts->setFile(AppLocations::shortcutsFile().value_or(QString()));
+    m_shortcuts->load();
+}
+
+std::optional<QString> ProgramBugReportSources::shortcutsJson()
+{
+    const ProgramStartupHooks *hooks = m_hooks();
+    if (!hooks || !hooks->shortcuts())
+        return std::nullopt;
+    return hooks->shortcuts()->getModel().toJSONString();
 }
 
 } // namespace Qix

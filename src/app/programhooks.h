@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startuphooks.h"
+#include "base/gui/bugreportsources.h"
 
 #include <QPointer>
 
@@ -15,6 +16,7 @@ class DialogRunner;
 class DocumentBackups;
 class FileTypeManager;
 class PreferencesSettings;
+class ShortcutManager;
 class TranscriptDocumentSource;
 
 /// The start-up steps of the subsystems the program has so far: the file types, the version-2
@@ -33,6 +35,10 @@ public:
     void preferencesLoaded() override;
     void migrateVersion2(bool preferences, bool shortcuts, bool overwrite) override;
     void showBackupsIfPresent() override;
+    void initRemote() override;
+    void startupShortcuts(bool enabled) override;
+    /// None before start-up made it.
+    ShortcutManager *shortcuts() const { return m_shortcuts.get(); }
 
 private:
     std::function<App *()> m_app;
@@ -42,6 +48,20 @@ private:
     std::unique_ptr<FileTypeManager> m_fileTypes;
     std::unique_ptr<DocumentBackups> m_backups;
     QPointer<BackupWindow> m_backupWindow;
+    std::unique_ptr<ShortcutManager> m_shortcuts;
+};
+
+/// The bug report's view of what the start-up has made so far.
+class ProgramBugReportSources : public BugReportSources
+{
+public:
+    explicit ProgramBugReportSources(std::function<ProgramStartupHooks *()> hooks)
+        : m_hooks(std::move(hooks))
+    {}
+    std::optional<QString> shortcutsJson() override;
+
+private:
+    std::function<ProgramStartupHooks *()> m_hooks;
 };
 
 } // namespace Qix

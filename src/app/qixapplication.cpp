@@ -53,7 +53,7 @@ struct QixApplication::Services
     TimerScheduler scheduler;
     WidgetDialogRunner runner;
     DialogFactory factory;
-    BugReportSources bugSources;
+    ProgramBugReportSources bugSources{[this] { return &hooks; }};
     DialogUtilities dialogs;
     TranscriptDocumentSource documents;
     PreferencesSettings settings;

@@ -1,0 +1,245 @@
+#include "input/qz_shortcut.h"
+
+#include "base/logger.h"
+#include "input/actioncommand.h"
+#include "input/gamecombo.h"
+#include "input/keycombo.h"
+#include "input/paramvalue.h"
+#include "input/remoteutils.h"
+#include "storage/typeddictionary.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+static std::function<void(const QString &)> &messageReporter()
+{
+    static std::function<void(const QString &)> reporter;
+    return reporter;
+}
+
+void QZ_Shortcut::setMessageReporter(std::function<void(const QString &)> reporter)
+{
+    messageReporter() = std::move(reporter);
+}
+
+static void reportMessage(const QString &message)
+{
+    if (messageReporter())
+        messageReporter()(message);
+    else
+        Logger::warning(u"shortcut"_s, message);
+}
+
+const QLocale &QZ_Shortcut::localeUS()
+{
+    static const QLocale sLocaleUS(QLocale::English, QLocale::UnitedStates);
+    return sLocaleUS;
+}
+
+// --- trigger -------------------------------------------------------------------------------
+
+QString QZ_Shortcut::getTriggerLabel() const
+{
+    if (!trigger)
+        return u"unassigned"_s;
+    return trigger->description() + (trigger->ignoreModifiers ? u"!"_s : QString());
+}
+
+bool QZ_Shortcut::matchesKeyPress(const KeyCombo &combo) const
+{
+    const auto *key = dynamic_cast<const KeyCombo *>(trigger.get());
+    if (!key)
+        return false;
+    // A trigger that ignores modifiers fires on its key alone, as its "!" label says.
+    if (key->ignoreModifiers)
+        return key->triggerDescription() == combo.triggerDescription();
+    return key->Operator_Compare(&combo) == 0;
+}
+
+bool QZ_Shortcut::matchesKeyRelease(const KeyCombo &combo) const
+{
+    const auto *key = dynamic_cast<const KeyCombo *>(trigger.get());
+    return key && key->keyCode == combo.keyCode;
+}
+
+bool QZ_Shortcut::matchesTrigger(const InputCombo *other) const
+{
+    return trigger && trigger->Operator_Compare(other) == 0;
+}
+
+bool QZ_Shortcut::matchModifierFlags(qint64 flags) const
+{
+    if (!trigger)
+        return false;
+    return trigger->ignoreModifiers || flags == trigger->modifiers();
+}
+
+bool QZ_Shortcut::overrides(const QZ_Shortcut &other) const
+{
+    return trigger && trigger->overrides(other.trigger.get());
+}
+
+// --- action --------------------------------------------------------------------------------
+
+std::shared_ptr<const RemoteDefinition> QZ_Shortcut::getDefinition() const
+{
+    return RemoteUtils::getRemoteDefinition(action);
+}
+
+bool QZ_Shortcut::isBackgroundSafe() const
+{
+    const auto definition = getDefinition();
+    return definition && definition->isBackgroundSafe();
+}
+
+QString QZ_Shortcut::getTitle(const QLocale &locale) const
+{
+    if (!name.isEmpty())
+        return name;
+    return RemoteUtils::getRemoteDefinitionDescription(*this, locale);
+}
+
+ActionCommand QZ_Shortcut::getCommand() const
+{
+    const auto definition = getDefinition();
+    ActionCommand command(action);
+    for (const QString &text : mParams) {
+        // An action the table lacks keeps its texts as they are.
+        command.addParam(definition
+                             ? RemoteDefinition::stringUStoParam(text, definition->paramType())
+                             : QVariant(text));
+    }
+    command.addParam(QVariant(name));
+    return command;
+}
+
+// --- parameters ----------------------------------------------------------------------------
+
+QVariant QZ_Shortcut::getParam(qsizetype index) const
+{
+    const auto definition = getDefinition();
+    const bool stored = index >= 0 && index < mParams.size();
+    if (!definition)
+        return QVariant(stored ? mParams.at(index) : QString());
+    if (!stored)
+        return definition->paramDefault();
+    return RemoteDefinition::stringUStoParam(mParams.at(index), definition->paramType());
+}
+
+double QZ_Shortcut::getParamAsNumber(qsizetype index) const
+{
+    return paramToNumber(getParam(index));
+}
+
+void QZ_Shortcut::setParam(const QVariant &value)
+{
+    const auto definition = getDefinition();
+    if (!definition) {
+        mParams = QStringList{paramToText(value)};
+        return;
+    }
+    QVariant stored = value;
+    if (!definition->validateParam(value)) {
+        reportMessage(u"Invalid param type for shortcut!"_s);
+        stored = definition->paramDefault();
+    }
+    mParams = QStringList{RemoteDefinition::paramToStringUS(stored, definition->paramType())};
+}
+
+// --- storage -------------------------------------------------------------------------------
+
+TypedDictionary QZ_Shortcut::getModel() const
+{
+    TypedDictionary model;
+    model.setString(u"name"_s, name);
+    model.setInteger(u"action"_s, action);
+    model.setString(u"description"_s, description);
+    model.setDict(u"trigger"_s, getTriggerModel());
+    model.setStringArray(u"params"_s, mParams);
+    return model;
+}
+
+TypedDictionary QZ_Shortcut::getTriggerModel() const
+{
+    TypedDictionary model;
+    if (!trigger)
+        return model;
+    if (const auto *key = dynamic_cast<const KeyCombo *>(trigger.get()))
+        model.setString(u"key"_s, key->keyName());
+    if (const auto *game = dynamic_cast<const GameCombo *>(trigger.get())) {
+        model.setString(u"device"_s, game->deviceName());
+        QList<TypedDictionary> elements;
+        for (const GameElementTrigger &element : game->elements) {
+            TypedDictionary entry;
+            entry.setString(u"element"_s, element.elementName());
+            entry.setInteger(u"value"_s, element.triggerValue);
+            elements << entry;
+        }
+        model.setDictArray(u"elements"_s, elements);
+    }
+    const std::pair<const char *, bool> flags[] = {{"control", trigger->controlKey},
+                                                   {"shift", trigger->shiftKey},
+                                                   {"command", trigger->commandKey},
+                                                   {"alt", trigger->altKey()},
+                                                   {"ignoreModifiers", trigger->ignoreModifiers}};
+    for (const auto &[key, set] : flags) {
+        if (set)
+            model.setBoolean(QString::fromLatin1(key), true);
+    }
+    return model;
+}
+
+void QZ_Shortcut::dump() const
+{
+    Logger::debug(u"shortcut"_s, u"Shortcut: "_s + getModel().toJSONString());
+}
+
+std::shared_ptr<QZ_Shortcut>
+QZ_Shortcut::loadVersion3(const std::optional<TypedDictionary> &model,
+                          const std::weak_ptr<const DeviceRecordSource> &records)
+{
+    if (!model)
+        return {};
+    auto shortcut = std::make_shared<QZ_Shortcut>();
+    shortcut->name = model->getString(u"name"_s, QString());
+    shortcut->action = model->getInteger(u"action"_s, 0);
+    shortcut->description = model->getString(u"description"_s, QString());
+    shortcut->trigger = createTrigger(model->getDict(u"trigger"_s), records);
+    shortcut->setParamsFromArray(model->getStringArray(u"params"_s));
+    return shortcut;
+}
+
+std::shared_ptr<InputCombo>
+QZ_Shortcut::createTrigger(const std::optional<TypedDictionary> &model,
+                           const std::weak_ptr<const DeviceRecordSource> &records)
+{
+    if (!model)
+        return {};
+    std::shared_ptr<InputCombo> trigger;
+    if (model->hasKey(u"key"_s)) {
+        auto key = std::make_shared<KeyCombo>();
+        key->setKeyName(model->getString(u"key"_s, QString()));
+        trigger = key;
+    } else if (model->hasKey(u"device"_s)) {
+        auto game = std::make_shared<GameCombo>(records);
+        game->setDeviceName(model->getString(u"device"_s, QString()));
+        for (const TypedDictionary &entry : model->getDictArray(u"elements"_s)) {
+            GameElementTrigger element;
+            element.setElementName(entry.getString(u"element"_s, QString()));
+            element.triggerValue = entry.getInteger(u"value"_s, 0);
+            game->elements << element;
+        }
+        trigger = game;
+    } else {
+        return {};
+    }
+    trigger->controlKey = model->getBoolean(u"control"_s, false);
+    trigger->shiftKey = model->getBoolean(u"shift"_s, false);
+    trigger->optionKey = model->getBoolean(u"alt"_s, false);
+    trigger->commandKey = model->getBoolean(u"command"_s, false);
+    trigger->ignoreModifiers = model->getBoolean(u"ignoreModifiers"_s, false);
+    return trigger;
+}
+
+} // namespace Qix
