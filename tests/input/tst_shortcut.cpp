@@ -48,7 +48,11 @@ public:
 class Shortcut : public testing::Test
 {
 protected:
-    void SetUp() override { RemoteUtils::InitRemote(); }
+    void SetUp() override
+    {
+        RemoteUtils::InitRemote();
+        KeyCodeTable::shared(); // its one warning is no concern of these tests
+    }
 };
 
 } // namespace
