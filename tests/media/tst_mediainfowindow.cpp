@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTreeWidget>
 
 using namespace Qix;
@@ -126,6 +127,18 @@ TEST_F(MediaInfoWindowTest, copies_selected_rows)
     general->child(0)->setSelected(true);
     general->child(3)->setSelected(true);
     EXPECT_EQ(window->selectedRowsText(), u"Name:\td.wav\nEmbedded Timecode:\tNo"_s);
+}
+
+TEST_F(MediaInfoWindowTest, copy_with_no_row_selected_leaves_the_clipboard_alone)
+{
+    FakeProvider provider(fileSource(u"/media/d.wav"_s), clock);
+    MediaInfoWindow *window = MediaInfoWindow::getWindow(&provider);
+    QGuiApplication::clipboard()->setText(u"kept"_s);
+    EXPECT_TRUE(window->attributeList()->doCopy());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"kept"_s);
+    window->attributeList()->topLevelItem(0)->child(0)->setSelected(true);
+    window->attributeList()->doCopy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"Name:\td.wav"_s);
 }
 
 TEST(ImageManager, caches_loaded_pictures_only)

@@ -64,17 +64,4 @@ QVariant StatusLogModel::headerData(int section, Qt::Orientation orientation, in
     }
 }
 
-QString StatusLogModel::rowsAsText(const QList<int> &rows) const
-{
-    QString text;
-    for (int index : rows) {
-        if (index < 0 || index >= m_rows.size())
-            continue;
-        const Row &row = m_rows.at(index);
-        text += row.time + QLatin1Char('\t') + row.level + QLatin1Char('\t') + row.message
-                + QLatin1Char('\n');
-    }
-    return text;
-}
-
 } // namespace Qix

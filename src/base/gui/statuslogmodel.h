@@ -35,9 +35,6 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    /// The rows as text: cells separated by a tab, rows ended by a line break.
-    QString rowsAsText(const QList<int> &rows) const;
-
 private:
     QList<Row> m_rows;
     int m_cap = DefaultCap;

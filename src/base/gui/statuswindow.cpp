@@ -3,13 +3,12 @@
 #include "base/gui/statuslogmodel.h"
 #include "base/zyl_broadcaster.h"
 #include "base/zyl_message.h"
+#include "controls/gui/exportablelistbehaviour.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,8 +18,6 @@
 #include <QTableView>
 #include <QThread>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace Qix {
 
@@ -91,17 +88,7 @@ StatusWindow::StatusWindow(ZYL_Broadcaster *broadcaster, QWidget *parent)
     logsLayout->addWidget(m_list);
     m_tabs->addTab(logsPage, QStringLiteral("Logs"));
 
-    auto *copy = new QAction(QStringLiteral("Copy"), m_list);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, [this] { copySelection(); });
-    auto *selectAll = new QAction(QStringLiteral("Select All"), m_list);
-    selectAll->setShortcut(QKeySequence::SelectAll);
-    selectAll->setShortcutContext(Qt::WidgetShortcut);
-    connect(selectAll, &QAction::triggered, m_list, &QTableView::selectAll);
-    m_list->addAction(copy);
-    m_list->addAction(selectAll);
-    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_rows = ExportableListBehaviour::install(m_list);
 
     // Media Engine
     auto *mediaPage = new QWidget(m_tabs);
@@ -198,18 +185,12 @@ void StatusWindow::updateSeekData()
 
 QString StatusWindow::selectedRowsText() const
 {
-    QList<int> rows;
-    for (const QModelIndex &index : m_list->selectionModel()->selectedRows())
-        rows.append(index.row());
-    std::sort(rows.begin(), rows.end());
-    return m_model->rowsAsText(rows);
+    return m_rows->copyText();
 }
 
 void StatusWindow::copySelection() const
 {
-    const QString text = selectedRowsText();
-    if (!text.isEmpty())
-        QGuiApplication::clipboard()->setText(text);
+    m_rows->doCopy();
 }
 
 void StatusWindow::closeEvent(QCloseEvent *event)

@@ -15,6 +15,7 @@ class QTableView;
 
 namespace Qix {
 
+class ExportableListBehaviour;
 class StatusLogModel;
 class ZYL_Broadcaster;
 
@@ -51,8 +52,9 @@ public:
     QLabel *dropLabel() const { return m_dropLabel; }
     QPushButton *resetButton() const { return m_resetButton; }
 
-    /// The selected rows as copied to the clipboard.
+    /// The selected rows as copied to the clipboard (the list's shared copy behaviour).
     QString selectedRowsText() const;
+    /// Copies the selected rows; with none the clipboard keeps what it had.
     void copySelection() const;
 
     double lastSeekTime() const { return m_lastSeekTime; }
@@ -74,6 +76,7 @@ private:
     StatusLogModel *m_model = nullptr;
     QTabWidget *m_tabs = nullptr;
     QTableView *m_list = nullptr;
+    ExportableListBehaviour *m_rows = nullptr;
     QLabel *m_lastLabel = nullptr;
     QLabel *m_averageLabel = nullptr;
     QLabel *m_dropLabel = nullptr;

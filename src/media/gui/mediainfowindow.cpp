@@ -1,10 +1,10 @@
 #include "media/gui/mediainfowindow.h"
 
+#include "controls/gui/exportablelistbox.h"
 #include "media/mediaprovider.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -26,7 +26,7 @@ MediaInfoWindow::MediaInfoWindow(QWidget *parent)
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
 
-    m_list = new QTreeWidget(this);
+    m_list = new ExportableListBox(this);
     m_list->setObjectName(u"AttributeList"_s);
     m_list->setColumnCount(2);
     m_list->setHeaderHidden(true);
@@ -50,16 +50,6 @@ MediaInfoWindow::MediaInfoWindow(QWidget *parent)
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
-    auto *copy = new QAction(u"Copy"_s, this);
-    copy->setObjectName(u"EditCopy"_s);
-    copy->setShortcut(QKeySequence::Copy);
-    connect(copy, &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setText(selectedRowsText()); });
-    addAction(copy);
-    auto *selectAll = new QAction(u"Select All"_s, this);
-    selectAll->setShortcut(QKeySequence::SelectAll);
-    connect(selectAll, &QAction::triggered, m_list, &QTreeWidget::selectAll);
-    addAction(selectAll);
 }
 
 MediaInfoWindow *MediaInfoWindow::getWindow(MediaProvider *provider)
@@ -160,15 +150,7 @@ void MediaInfoWindow::collapseRow(QTreeWidgetItem *item)
 
 QString MediaInfoWindow::selectedRowsText() const
 {
-    QStringList rows;
-    QTreeWidgetItemIterator it(m_list);
-    for (; *it; ++it) {
-        if (!(*it)->isSelected())
-            continue;
-        QStringList cells{(*it)->text(0), (*it)->text(1)};
-        rows.append(cells.join(u'\t'));
-    }
-    return rows.join(u'\n');
+    return m_list->copyText();
 }
 
 } // namespace Qix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/gui/exportablelistbox.h"
 #include "media/mediainformation.h"
 
 #include <QPointer>
@@ -37,8 +38,8 @@ public:
     void mediaProviderClosed(MediaProvider *provider);
     void updateMediaInfo();
 
-    QTreeWidget *attributeList() const { return m_list; }
-    /// Selected rows, cells separated by tabs, rows by line ends.
+    ExportableListBox *attributeList() const { return m_list; }
+    /// The selected rows as the list copies them: cells separated by tabs, rows by "\n".
     QString selectedRowsText() const;
 
 protected:
@@ -54,7 +55,7 @@ private:
     QPointer<MediaProvider> mProvider;
     QString m_mediaName;
     std::optional<MediaInformation> mInformation;
-    QTreeWidget *m_list = nullptr;
+    ExportableListBox *m_list = nullptr;
 };
 
 } // namespace Qix

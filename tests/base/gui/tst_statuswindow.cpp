@@ -118,7 +118,12 @@ TEST_F(StatusWindowTest, copies_selected_rows_as_tab_separated_lines)
         window.logModel()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     window.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("09:05:03\tINFO\t[startup] one\n09:05:03\tINFO\t[startup] three\n"));
+              QStringLiteral("09:05:03\tINFO\t[startup] one\n09:05:03\tINFO\t[startup] three"));
+    window.messageList()->clearSelection();
+    window.copySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("09:05:03\tINFO\t[startup] one\n09:05:03\tINFO\t[startup] three"))
+        << "copying nothing keeps the clipboard";
 }
 
 TEST_F(StatusWindowTest, lines_from_another_thread_arrive_on_the_window_thread)
