@@ -1,14 +1,12 @@
 #include "app/systemrequirements.h"
 
 #include "base/logger.h"
+#include "controls/gui/customwebview.h"
 
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <QLocale>
 #include <QOperatingSystemVersion>
 #include <QProcess>
 #include <QSysInfo>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace Qix {
 
@@ -81,18 +79,6 @@ RequirementsStatus evaluate(const SystemFacts &facts)
     return status;
 }
 
-static QString webEngineVersion()
-{
-    // The runtime is there when its helper process is; the version is the engine's.
-    QString process = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
-    if (process.isEmpty())
-        process = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)
-                  + QStringLiteral("/QtWebEngineProcess");
-    if (!QFileInfo(process).isExecutable())
-        return {};
-    return QString::fromLatin1(qWebEngineChromiumVersion());
-}
-
 SystemFacts probe(CommandRunner &runner, const QString &audioTool)
 {
     SystemFacts facts;
@@ -112,7 +98,7 @@ SystemFacts probe(CommandRunner &runner, const QString &audioTool)
     facts.toolsExitCode = tool.exitCode;
     facts.toolsOutput = tool.text;
 #endif
-    facts.browserVersion = webEngineVersion();
+    facts.browserVersion = CustomWebView::engineVersion();
     return facts;
 }
 

@@ -3,6 +3,7 @@
 #include "base/util/filesystem.h"
 #include "base/util/textutilities.h"
 
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
@@ -128,6 +129,17 @@ Result<FileItem> relativeFolderItem(const FileItem &base, const QString &relativ
 QString absolutePathToNativePath(const QString &path)
 {
     return path;
+}
+
+bool isInsideFolder(const QString &path, const QString &folder)
+{
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
+    if (canonicalFolder.isEmpty() || canonicalPath.isEmpty())
+        return false;
+    const QString prefix
+        = canonicalFolder.endsWith(u'/') ? canonicalFolder : canonicalFolder + u'/';
+    return canonicalPath.startsWith(prefix) && canonicalPath.size() > prefix.size();
 }
 
 QString quoted(const QString &text)

@@ -41,6 +41,11 @@ Result<QString> encodePathName(const QString &name, const QString &delimiter);
 /// Paths recorded elsewhere are used as they stand.
 QString absolutePathToNativePath(const QString &path);
 
+/// Whether path names an existing entry strictly inside folder once both are resolved to
+/// canonical paths, so that neither ".." nor a symbolic link leads out of it unnoticed. The
+/// folder itself, a missing path and a missing folder are not inside.
+bool isInsideFolder(const QString &path, const QString &folder);
+
 /// The text in double quotes, for messages and logs only. Outside programs are always started
 /// with an argument list, never with a command line built from this.
 QString quoted(const QString &text);

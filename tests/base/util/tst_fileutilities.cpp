@@ -296,4 +296,36 @@ TEST(LocalFiles, saved_reference_resolves_on_linux_paths)
     EXPECT_TRUE(retrieveFileFromFullSaveInfo(fs, record, doc).isNull());
 }
 
+TEST(LocalFiles, inside_folder_follows_dot_dot_and_symbolic_links)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath(u"html/sub"_s);
+    root.mkpath(u"html2"_s);
+    const auto touch = [&](const QString &name) {
+        QFile f(root.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch(u"html/page.html"_s);
+    touch(u"html/sub/deep.html"_s);
+    touch(u"html2/next.html"_s);
+    touch(u"secret.txt"_s);
+    ASSERT_TRUE(QFile::link(root.filePath(u"secret.txt"_s), root.filePath(u"html/out.html"_s)));
+    ASSERT_TRUE(QFile::link(root.filePath(u"html/page.html"_s), root.filePath(u"html/in.html"_s)));
+    const QString folder = root.filePath(u"html"_s);
+
+    EXPECT_TRUE(isInsideFolder(root.filePath(u"html/page.html"_s), folder));
+    EXPECT_TRUE(isInsideFolder(root.filePath(u"html/sub/deep.html"_s), folder));
+    EXPECT_TRUE(isInsideFolder(root.filePath(u"html/in.html"_s), folder));
+    EXPECT_TRUE(isInsideFolder(root.filePath(u"html/sub/../page.html"_s), folder + u'/'));
+
+    EXPECT_FALSE(isInsideFolder(folder, folder));
+    EXPECT_FALSE(isInsideFolder(root.filePath(u"html/out.html"_s), folder));
+    EXPECT_FALSE(isInsideFolder(root.filePath(u"html/../secret.txt"_s), folder));
+    EXPECT_FALSE(isInsideFolder(root.filePath(u"html2/next.html"_s), folder));
+    EXPECT_FALSE(isInsideFolder(root.filePath(u"html/missing.html"_s), folder));
+    EXPECT_FALSE(isInsideFolder(root.filePath(u"html/page.html"_s), root.filePath(u"nowhere"_s)));
+    EXPECT_FALSE(isInsideFolder(QString(), folder));
+}
+
 } // namespace
