@@ -9,12 +9,17 @@
 #include "input/qz_shortcut.h"
 #include "input/remoteutils.h"
 #include "input/shortcutmanager.h"
+#include "library/gui/libraryloaderrordialog.h"
+#include "library/librarydatabase.h"
 #include "media/filetypemanager.h"
 #include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
 #include "transcript/documentbackups.h"
+#include "transcript/filebackendversion2.h"
 #include "transcript/gui/backupwindow.h"
 #include "transcript/transcriptdocument.h"
+
+#include <QFileInfo>
 
 namespace Qix {
 
@@ -29,6 +34,7 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {
+    m_library.reset();
     if (m_shortcuts)
         QZ_Shortcut::setMessageReporter({});
     delete m_backupWindow.data();
@@ -109,6 +115,39 @@ std::optional<QString> ProgramBugReportSources::shortcutsJson()
     if (!hooks || !hooks->shortcuts())
         return std::nullopt;
     return hooks->shortcuts()->getModel().toJSONString();
+}
+
+void ProgramStartupHooks::loadLibrary()
+{
+    LibraryServices services;
+    if (App *app = m_app())
+        services.broadcaster = app->broadcaster();
+    services.dialogs = &m_dialogs;
+    m_libraryNotices = std::make_unique<DialogLibraryLoadErrorNotifier>();
+    services.loadErrors = m_libraryNotices.get();
+    services.recentFiles = m_recentFileList;
+    services.documents = &m_documents.services();
+    m_library = LibraryDatabase::loadDatabase(std::move(services));
+}
+
+void ProgramStartupHooks::addToLibrary(const QString &file)
+{
+    if (!m_library)
+        return;
+    // The window shows the document only through the application's view of it, so the file is
+    // read again, quietly, for its media; the older extension reads as the application does.
+    DocumentServices quiet{m_documents.services().preferences, nullptr, nullptr, nullptr, {}, {}};
+    const auto document
+        = QFileInfo(file).suffix().compare(QStringLiteral("ntr"), Qt::CaseInsensitive) == 0
+              ? TranscriptDocument::openWithBackend(file, std::make_unique<FileBackendVersion2>(),
+                                                    quiet)
+              : TranscriptDocument::openFile(file, quiet);
+    if (!document)
+        return;
+    // The new window's media, then the document, as a transcript window records them.
+    const MediaReference media = document.value()->media();
+    m_library->addMedia(&media);
+    m_library->addDocument(document.value().get());
 }
 
 } // namespace Qix

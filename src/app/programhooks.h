@@ -15,7 +15,10 @@ class BackupWindow;
 class DialogRunner;
 class DocumentBackups;
 class FileTypeManager;
+class LibraryDatabase;
+class LibraryLoadErrorNotifier;
 class PreferencesSettings;
+class RecentFileList;
 class ShortcutManager;
 class TranscriptDocumentSource;
 
@@ -39,6 +42,12 @@ public:
     void startupShortcuts(bool enabled) override;
     /// None before start-up made it.
     ShortcutManager *shortcuts() const { return m_shortcuts.get(); }
+    void loadLibrary() override;
+    void addToLibrary(const QString &file) override;
+    /// The library of the run; none before the core start-up loaded it.
+    LibraryDatabase *library() const { return m_library.get(); }
+    /// The list a new library imports once; none imports nothing. Not owned.
+    void setRecentFileList(const RecentFileList *list) { m_recentFileList = list; }
 
 private:
     std::function<App *()> m_app;
@@ -49,6 +58,9 @@ private:
     std::unique_ptr<DocumentBackups> m_backups;
     QPointer<BackupWindow> m_backupWindow;
     std::unique_ptr<ShortcutManager> m_shortcuts;
+    const RecentFileList *m_recentFileList = nullptr;
+    std::unique_ptr<LibraryLoadErrorNotifier> m_libraryNotices;
+    std::unique_ptr<LibraryDatabase> m_library;
 };
 
 /// The bug report's view of what the start-up has made so far.
