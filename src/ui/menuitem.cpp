@@ -1,0 +1,63 @@
+#include "ui/menuitem.h"
+
+#include "ui/menumodel.h"
+
+namespace Qix {
+
+MenuItem::MenuItem(MenuModel *model, MenuItemKind kind, const QString &name)
+    : m_model(model)
+    , m_kind(kind)
+    , m_name(name)
+{}
+
+bool MenuItem::isTopMenu() const
+{
+    return m_parent && !m_parent->m_parent;
+}
+
+void MenuItem::setCaption(const QString &caption)
+{
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    if (m_model)
+        m_model->touched();
+}
+
+void MenuItem::setKey(const QString &key)
+{
+    if (m_key == key)
+        return;
+    m_key = key;
+    if (m_model)
+        m_model->touched();
+}
+
+void MenuItem::setVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    if (m_model)
+        m_model->touched();
+}
+
+MenuItem *MenuItem::childNamed(const QString &name) const
+{
+    for (const auto &child : m_children) {
+        if (child->m_name == name)
+            return child.get();
+    }
+    return nullptr;
+}
+
+int MenuItem::positionOf(const MenuItem *child) const
+{
+    for (size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i].get() == child)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace Qix
