@@ -12,6 +12,7 @@
 #include "base/loggerfile.h"
 #include "base/zyl_debug.h"
 #include "base/zyl_message.h"
+#include "ui/gui/menuregistry.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -25,8 +26,10 @@ static const QString s_category = QStringLiteral("app");
 App::App(AppServices services, QObject *parent)
     : ZYL_Application(services.scheduler, parent)
     , m_services(std::move(services))
+    , m_menus(std::make_unique<MenuRegistry>())
 {
     s_instance = this;
+    _ApplicationAddMenuHandlers();
 }
 
 App::~App()
@@ -36,6 +39,8 @@ App::~App()
     for (QWidget *window : m_windows.windows())
         delete window;
     delete m_statsWindow.data();
+    // The windows' bars went with them; the registry goes last.
+    m_menus.reset();
 }
 
 App *App::instance()
@@ -130,6 +135,7 @@ void App::startupDebugger()
     });
     m_statsWindow = window;
     m_windows.add(window, AppWindowList::Kind::AppWindow);
+    installWindowMenus(window);
 }
 
 void App::startupLogging()
@@ -193,7 +199,9 @@ void App::startupPreferences()
 
 void App::startupShortcuts()
 {
-    m_services.hooks.startupShortcuts(m_preferences->shortcutsEnabled());
+    m_shortcutsEnabled = m_preferences->shortcutsEnabled();
+    m_shortcutsReady = true;
+    m_services.hooks.startupShortcuts(m_shortcutsEnabled);
 }
 
 void App::startupRecentFiles()
@@ -476,19 +484,6 @@ bool App::_FileQuit_Action()
 {
     doQuit();
     return true;
-}
-
-bool App::runMenuCommand(const QString &name)
-{
-    if (name == QLatin1String("FileNew"))
-        return _FileNew_Action();
-    if (name == QLatin1String("FileOpen"))
-        return _FileOpen_Action();
-    if (name == QLatin1String("FileQuit"))
-        return _FileQuit_Action();
-    if (name == QLatin1String("ToolsShowStatus"))
-        return _ToolsShowStatus_Action();
-    return false;
 }
 
 // --- quitting -----------------------------------------------------------------------------

@@ -18,6 +18,9 @@ namespace Qix {
 
 class AppBroadcaster;
 class AppDocument;
+class MenuHandlers;
+class MenuModel;
+class MenuRegistry;
 
 /// The application object: runs the start-up chain, opens and creates documents in their
 /// windows, keeps the window order and decides when the program quits. One per process.
@@ -57,6 +60,11 @@ public:
     AppSettings &preferences();
     AppWindowList &windowList() { return m_windows; }
     DialogRunner &dialogRunner() override;
+    /// The program's one menu bar, made with the application object.
+    MenuRegistry &menus() { return *m_menus; }
+    MenuRegistry *menuRegistry() override { return m_menus.get(); }
+    /// The application's menu context: the application commands, bound once.
+    MenuHandlers *menuHandlers() const { return m_menuHandlers; }
 
     // --- start-up --------------------------------------------------------------------------
     void startupApp();
@@ -95,12 +103,32 @@ public:
     [[deprecated]] static bool QuickTimeInstalled() { return false; }
     [[deprecated]] static QString quicktimeVersionString();
     bool isLastAppWindowClosing(QWidget *window) override;
+
+    // --- menus -----------------------------------------------------------------------------
+    /// Binds every application command to its menu item's name, once, at early start-up.
+    void _ApplicationAddMenuHandlers();
+    /// The application's menu enabling, run at every enabling pass whatever window is in front.
+    void Event_EnableMenuItems(MenuModel &menus);
+    /// An application menu command by its item name ("FileNew", "HelpGuide"); true when it
+    /// ran. An exception in it goes to Event_UnhandledException.
+    bool runMenuCommand(const QString &name);
+    /// Whether the command's window or dialog exists, so that its item may be enabled.
+    bool menuCommandAvailable(const QString &name) const;
+    /// The stand-in of the shortcut manager's switch until the shortcut manager exists.
+    bool shortcutsEnabled() const { return m_shortcutsEnabled; }
     /// Tools > Show Status.
     bool _ToolsShowStatus_Action();
     bool _FileNew_Action();
     bool _FileOpen_Action();
     bool _FileQuit_Action();
-    bool runMenuCommand(const QString &name) override;
+    bool _MediaEnableShortcuts_Action();
+    /// The front-most document window, visible or not; none when there is none.
+    QWidget *frontDocumentWindow() const;
+    void doWindowMinimize();
+    /// Toggles the front document window between maximized and normal.
+    void doWindowZoom();
+    /// Raises the visible windows, back to front, and activates the front one.
+    void doWindowBringAllToFront();
 
     // --- quitting --------------------------------------------------------------------------
     /// Writes the window state, then asks to quit with exit code 0.
@@ -128,10 +156,18 @@ protected:
     QString Event_appSocketLocation() override;
 
 private:
+    struct MenuCommand;
+    static const QList<MenuCommand> &menuCommands();
     void restoreWindowsStandIn();
+    void installWindowMenus(QWidget *window);
+    void updateWindowMenu(MenuModel &menus);
+    bool openWebPage(const QString &name);
+    bool openAddress(const QUrl &address);
 
     AppServices m_services;
     AppWindowList m_windows;
+    std::unique_ptr<MenuRegistry> m_menus;
+    MenuHandlers *m_menuHandlers = nullptr;
     std::unique_ptr<AppBroadcaster> m_broadcaster;
     QPointer<StatusWindow> m_statsWindow;
     AppSettings *m_preferences = nullptr;
@@ -149,6 +185,8 @@ private:
     bool m_quitting = false;
     bool m_windowManager = false;
     bool m_givingWay = false;
+    bool m_shortcutsEnabled = true;
+    bool m_shortcutsReady = false;
 };
 
 } // namespace Qix

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
@@ -33,6 +34,8 @@ struct AppServices
     /// Ends the event loop with an exit code.
     std::function<void(int)> exitEventLoop = {};
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    /// Hands an address to the desktop (web pages, folders); QDesktopServices when unset.
+    std::function<bool(const QUrl &)> openUrl = {};
     /// The program's own folder (debug marker, help folder).
     QString programFolder = {};
 };

@@ -22,6 +22,9 @@ public:
     virtual QString logLevel() const = 0;       ///< "log.level", default "warning"
     virtual bool autoUpdateEnabled() const = 0; ///< "autoupdate.enabled", default true
     virtual bool shortcutsEnabled() const = 0;  ///< "shortcuts.enabled", default true
+    virtual void setShortcutsEnabled(bool value) = 0;
+    /// The service base address of the maker's web pages (no trailing "/").
+    virtual QString serverURL() const = 0;
     virtual bool firstTimeLibrary() const = 0;  ///< "first.time.library", default true
     virtual void setFirstTimeLibrary(bool value) = 0;
     virtual bool showWelcomeSetup() const = 0; ///< "welcome.last_build" below 390

@@ -2,13 +2,14 @@
 
 #include "base/gui/dialogrunner.h"
 #include "base/logger.h"
+#include "ui/gui/menuregistry.h"
+#include "ui/menuhandlers.h"
+#include "ui/menumodel.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -26,8 +27,7 @@ DocumentWindow::DocumentWindow(std::unique_ptr<AppDocument> document, DocumentWi
     setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 480);
     auto *layout = new QVBoxLayout(this);
-    buildMenus();
-    layout->setMenuBar(findChild<QMenuBar *>());
+    installMenus();
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("TitleLabel"));
     QFont bold = m_titleLabel->font();
@@ -53,35 +53,25 @@ DocumentWindow::~DocumentWindow()
         m_document->close();
 }
 
-void DocumentWindow::buildMenus()
+void DocumentWindow::installMenus()
 {
-    // The shared menu bar comes later; until then each window carries the few commands that
-    // make documents usable.
-    auto *bar = new QMenuBar(this);
-    auto add = [this](QMenu *menu, const QString &caption, const QString &name,
-                      const QKeySequence &keys, std::function<void()> run) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(name);
-        action->setShortcut(keys);
-        connect(action, &QAction::triggered, this, std::move(run));
-    };
-    auto app = [this](const char *name) {
-        return [this, name] { m_host.runMenuCommand(QLatin1String(name)); };
-    };
-    QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("&New"), QStringLiteral("FileNew"), QKeySequence::New, app("FileNew"));
-    add(file, QStringLiteral("&Open..."), QStringLiteral("FileOpen"), QKeySequence::Open,
-        app("FileOpen"));
-    add(file, QStringLiteral("&Close Window"), QStringLiteral("FileClose"),
-        QKeySequence(QStringLiteral("Ctrl+W")), [this] { close(); });
-    add(file, QStringLiteral("&Save"), QStringLiteral("FileSave"), QKeySequence::Save,
-        [this] { save(); });
-    file->addSeparator();
-    add(file, QStringLiteral("&Quit"), QStringLiteral("FileQuit"),
-        QKeySequence(QStringLiteral("Ctrl+Q")), app("FileQuit"));
-    QMenu *tools = bar->addMenu(QStringLiteral("&Tools"));
-    add(tools, QStringLiteral("Show St&atus"), QStringLiteral("ToolsShowStatus"), QKeySequence(),
-        app("ToolsShowStatus"));
+    MenuRegistry *menus = m_host.menuRegistry();
+    if (!menus)
+        return;
+    static_cast<QVBoxLayout *>(layout())->setMenuBar(menus->buildMenuBar(this));
+    auto *handlers = new MenuHandlers(MenuHandlers::Role::Window, this);
+    handlers->bind(QStringLiteral("FileClose"), [this] {
+        close();
+        return true;
+    });
+    handlers->bind(QStringLiteral("FileSave"), [this] {
+        save();
+        return true;
+    });
+    handlers->setEnabler([](MenuModel &items) {
+        items.setEnabled(QStringLiteral("FileClose"), true);
+        items.setEnabled(QStringLiteral("FileSave"), true);
+    });
 }
 
 void DocumentWindow::refresh()

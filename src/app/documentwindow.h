@@ -13,6 +13,7 @@ class QPlainTextEdit;
 namespace Qix {
 
 class DialogRunner;
+class MenuRegistry;
 
 /// What a document window asks of the application when it is closed.
 class DocumentWindowHost
@@ -23,13 +24,13 @@ public:
     /// True (and the quit scheduled) when window is the only visible application window.
     virtual bool isLastAppWindowClosing(QWidget *window) = 0;
     virtual DialogRunner &dialogRunner() = 0;
-    /// An application menu command by its item name ("FileNew", "FileOpen", "FileQuit",
-    /// "ToolsShowStatus"); true when handled.
-    virtual bool runMenuCommand(const QString &name) = 0;
+    /// The program's menu bar, from which the window takes its own; none shows no bar.
+    virtual MenuRegistry *menuRegistry() = 0;
 };
 
-/// The window of one open document: for now its title and its text, editable. It owns its
-/// document and is made hidden.
+/// The window of one open document: for now its title and its text, editable, under the
+/// program's menu bar, where it answers Close Window and Save. It owns its document and is made
+/// hidden.
 class DocumentWindow : public QWidget
 {
     Q_OBJECT
@@ -66,7 +67,7 @@ protected:
 private:
     std::unique_ptr<AppDocument> m_document;
     DocumentWindowHost &m_host;
-    void buildMenus();
+    void installMenus();
     void reportSaveFailure();
 
     QLabel *m_titleLabel = nullptr;

@@ -52,6 +52,16 @@ bool PreferencesSettings::shortcutsEnabled() const
     return !m_preferences || m_preferences->shortcutsEnabled();
 }
 
+void PreferencesSettings::setShortcutsEnabled(bool value)
+{
+    ensure().setShortcutsEnabled(value);
+}
+
+QString PreferencesSettings::serverURL() const
+{
+    return m_preferences ? m_preferences->serverURL() : AppPreferences::productionServerURL();
+}
+
 bool PreferencesSettings::firstTimeLibrary() const
 {
     return !m_preferences || m_preferences->firstTimeLibrary();

@@ -28,6 +28,8 @@ public:
     QString logLevel() const override;
     bool autoUpdateEnabled() const override;
     bool shortcutsEnabled() const override;
+    void setShortcutsEnabled(bool value) override;
+    QString serverURL() const override;
     bool firstTimeLibrary() const override;
     void setFirstTimeLibrary(bool value) override;
     bool showWelcomeSetup() const override;

@@ -14,10 +14,18 @@
 #include "media/filetypemanager.h"
 #include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
+#include "timecode/videoaspectratio.h"
 #include "transcript/documentbackups.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/gui/backupwindow.h"
 #include "transcript/transcriptdocument.h"
+#include "ui/formatmenusource.h"
+#include "ui/gui/menuregistry.h"
+#include "ui/menuhandlers.h"
+#include "ui/menumodel.h"
+#include "ui/menustartup.h"
+
+#include <QMenuBar>
 
 #include <QFileInfo>
 
@@ -70,11 +78,11 @@ void ProgramStartupHooks::migrateVersion2(bool preferences, bool shortcuts, bool
     Version2to3Migrator::migrate(preferences, shortcuts, overwrite, services);
 }
 
-void ProgramStartupHooks::showBackupsIfPresent()
+BackupWindow *ProgramStartupHooks::backupWindow()
 {
     App *app = m_app();
-    if (!m_backups || !app || !m_backups->hasBackups())
-        return;
+    if (!m_backups || !app)
+        return nullptr;
     if (!m_backupWindow) {
         auto *window = new BackupWindow(
             *m_backups, m_documents.services(), m_dialogs,
@@ -85,10 +93,53 @@ void ProgramStartupHooks::showBackupsIfPresent()
         window->setQuittingCheck([this] { return m_app() && m_app()->appQuitting(); });
         window->setLastWindowCheck(
             [this](QWidget *w) { return m_app() && m_app()->isLastAppWindowClosing(w); });
+        window->installMenuBar(app->menus().buildMenuBar(window));
+        auto *handlers = new MenuHandlers(MenuHandlers::Role::Window, window);
+        handlers->bind(QStringLiteral("FileClose"), [window] {
+            window->close();
+            return true;
+        });
+        handlers->setEnabler(
+            [](MenuModel &menus) { menus.setEnabled(QStringLiteral("FileClose"), true); });
         app->windowList().add(window, AppWindowList::Kind::AppWindow);
         m_backupWindow = window;
     }
-    m_backupWindow->showIfBackupsPresent();
+    return m_backupWindow;
+}
+
+void ProgramStartupHooks::showBackupsIfPresent()
+{
+    if (!m_backups || !m_backups->hasBackups())
+        return;
+    if (BackupWindow *window = backupWindow())
+        window->showIfBackupsPresent();
+}
+
+bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
+{
+    return target == MenuCommandTarget::Backups && m_backups;
+}
+
+void ProgramStartupHooks::showBackupsWindow()
+{
+    if (BackupWindow *window = backupWindow()) {
+        window->refresh();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void ProgramStartupHooks::startupMenus(bool showDebugMenu)
+{
+    App *app = m_app();
+    if (!app)
+        return;
+    QList<MenuStartup::AspectChoice> aspects;
+    for (const VideoAspectRatio *ratio : VideoAspectRatio::all())
+        aspects.append({ratio->name, ratio->ratio});
+    const StandardFormatMenuSource formats;
+    MenuStartup::adjust(app->menus().model(), aspects, formats, showDebugMenu);
 }
 
 void ProgramStartupHooks::initRemote()

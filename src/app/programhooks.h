@@ -48,8 +48,14 @@ public:
     LibraryDatabase *library() const { return m_library.get(); }
     /// The list a new library imports once; none imports nothing. Not owned.
     void setRecentFileList(const RecentFileList *list) { m_recentFileList = list; }
+    /// Fills and adjusts the menu bar.
+    void startupMenus(bool showDebugMenu) override;
+    bool hasMenuCommandTarget(MenuCommandTarget target) const override;
+    void showBackupsWindow() override;
 
 private:
+    BackupWindow *backupWindow();
+
     std::function<App *()> m_app;
     TranscriptDocumentSource &m_documents;
     PreferencesSettings &m_settings;

@@ -8,12 +8,44 @@
 
 namespace Qix {
 
+/// The windows and dialogs of other subsystems that the application's menu commands open.
+enum class MenuCommandTarget {
+    Updater,
+    Preferences,
+    ShortcutEditor, ///< also the snippet editor
+    DeviceManager,
+    FootPedalSetup,
+    BugReporter,
+    Library,
+    Models,
+    WelcomeWizard,
+    MediaReferenceInspector,
+    Backups,
+};
+
 /// The start-up steps that belong to other subsystems. Each does nothing until its subsystem
 /// joins the chain; the application calls them in the start-up order.
 class StartupHooks
 {
 public:
     virtual ~StartupHooks();
+
+    /// Whether that window or dialog exists yet; the menu commands that open it stay disabled
+    /// until a subsystem answers true here and implements its opener below.
+    virtual bool hasMenuCommandTarget(MenuCommandTarget target) const
+    {
+        Q_UNUSED(target);
+        return false;
+    }
+    virtual void manualUpdateCheck() {}
+    virtual void showPreferencesWindow() {}
+    virtual void manageDevices() {}
+    /// The library window showing a category ("media", "trans"), brought forward.
+    virtual void showLibraryCategory(const QString &category) { Q_UNUSED(category); }
+    virtual void showModelsWindow() {}
+    virtual void showBackupsWindow() {}
+    /// Asks for a document and shows its media reference.
+    virtual void inspectMediaFileReferences() {}
 
     virtual void showSplash() {}
     /// The launch time is known: backups older than it are left over from an earlier run.

@@ -133,12 +133,15 @@ public:
     {
         if (m_steps)
             *m_steps << "savePreferences";
-        return true;
+        ++saves;
+        return saveSucceeds;
     }
     bool firstRun() const override { return isFirstRun; }
     QString logLevel() const override { return level; }
     bool autoUpdateEnabled() const override { return autoUpdate; }
     bool shortcutsEnabled() const override { return shortcuts; }
+    void setShortcutsEnabled(bool value) override { shortcuts = value; }
+    QString serverURL() const override { return QStringLiteral("https://svc.example"); }
     bool firstTimeLibrary() const override { return firstLibrary; }
     void setFirstTimeLibrary(bool value) override { firstLibrary = value; }
     bool showWelcomeSetup() const override { return welcome; }
@@ -155,6 +158,8 @@ public:
     bool shortcuts = true;
     bool firstLibrary = true;
     bool welcome = true;
+    bool saveSucceeds = true;
+    int saves = 0;
 
 private:
     QStringList *m_steps;

@@ -72,6 +72,10 @@ struct AppFixture
             exitCode = code;
         };
         services.programFolder = dir.filePath(QStringLiteral("program"));
+        services.openUrl = [this](const QUrl &address) {
+            openedUrls << address.toString();
+            return true;
+        };
         app = std::make_unique<Qix::App>(std::move(services));
         app->setLogSink([this](const QString &line) { ipcLines << line; });
     }
@@ -109,6 +113,7 @@ struct AppFixture
     QTemporaryDir dir;
     QStringList steps;
     QStringList ipcLines;
+    QStringList openedUrls;
     RecordingScheduler scheduler;
     Qix::ScriptedDialogRunner runner;
     RecordingDialogFactory factory{steps};

@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "ui/gui/menuregistry.h"
 #include "support/printers.h"
 
 #include "app/quitsignals.h"
@@ -186,19 +187,19 @@ TEST_F(Quitting, a_save_command_that_cannot_write_tells_the_user)
 {
     Qix::DocumentWindow *window = f.app->frontTranscriptWindow();
     FakeDocument *doc = docs.at(0);
-    auto *command = window->findChild<QAction *>(QStringLiteral("FileSave"));
-    ASSERT_NE(command, nullptr);
+    // File > Save through the window's menu bar.
+    const auto save = [&] { return f.app->menus().choose(window, QStringLiteral("FileSave")); };
     doc->saveOutcome = Outcome::NotWritten;
     f.runner.addAnswer(DialogAnswer::Action); // OK
-    command->trigger();
+    EXPECT_TRUE(save());
     ASSERT_EQ(f.runner.messages().size(), 1) << "a failed write is never silent";
     EXPECT_EQ(f.runner.messages().first().title, QStringLiteral("Error Saving File"));
     EXPECT_TRUE(doc->dirty);
 
     doc->saveOutcome = Outcome::Cancelled; // a dismissed Save As needs no message
-    command->trigger();
+    EXPECT_TRUE(save());
     doc->saveOutcome = Outcome::Written;
-    command->trigger();
+    EXPECT_TRUE(save());
     EXPECT_EQ(f.runner.messages().size(), 1);
     EXPECT_EQ(doc->saves, 3);
     EXPECT_FALSE(doc->dirty);
