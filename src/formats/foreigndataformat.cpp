@@ -1,6 +1,7 @@
 #include "formats/foreigndataformat.h"
 
 #include "base/qixassert.h"
+#include "formats/transcriptimporter.h"
 #include "media/filetype.h"
 #include "media/subtitlefiletypes.h"
 #include "transcript/captionsdom.h"
@@ -109,6 +110,18 @@ void ForeignDataFormat::setStringOption(const QString &key, const QString &value
 bool ForeignDataFormat::hasOption(const QString &key) const
 {
     return mOptions.contains(key.toLower());
+}
+
+std::optional<QString> ForeignDataFormat::readImportText(TranscriptImporter &importer)
+{
+    bool failed = false;
+    QString message;
+    const QString text = importer.getEncodedText(failed, message);
+    if (failed) {
+        setError(message, QString());
+        return std::nullopt;
+    }
+    return text;
 }
 
 void ForeignDataFormat::setError(const QString &message, const QString &explanation)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace Qix {
 
@@ -87,6 +88,9 @@ protected:
     bool hasOption(const QString &key) const;
 
     void setError(const QString &message, const QString &explanation);
+    /// The importer's file as text; none, with its message as this format's error, when the
+    /// file is missing or unreadable.
+    std::optional<QString> readImportText(TranscriptImporter &importer);
 
     /// The document being exported, only while exportTranscript runs.
     const TranscriptDocument *mDocument = nullptr;

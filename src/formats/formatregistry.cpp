@@ -2,9 +2,16 @@
 // the File > Export and File > Import menus.
 #include "formats/foreigndataformat.h"
 
+#include "formats/finalcutproformat.h"
 #include "formats/htmlformat.h"
 #include "formats/plaintextformat.h"
+#include "formats/quicktimeformat.h"
+#include "formats/samiformat.h"
+#include "formats/stlformat.h"
+#include "formats/subripformat.h"
 #include "formats/tabdelimitedformat.h"
+#include "formats/webvttformat.h"
+#include "formats/xmlformat.h"
 
 #include <array>
 
@@ -34,6 +41,14 @@ constexpr std::array kFormats{
     FormatEntry{u"html", u"HTML", make<HTMLFormat>, Menu::Export},
     FormatEntry{u"text", u"Plain Text", make<PlainTextFormat>, Menu::ExportAndImport},
     FormatEntry{u"tabbed", u"Tab-delimited Text", make<TabDelimitedFormat>, Menu::ExportAndImport},
+    FormatEntry{u"xml", u"XML", make<XMLFormat>, Menu::ExportAndImport},
+    FormatEntry{u"fcp", u"Final Cut Pro 7 XML", make<FinalCutProFormat>,
+                Menu::ExportAfterSeparator},
+    FormatEntry{u"stl", u"Spruce STL", make<STLFormat>, Menu::Export},
+    FormatEntry{u"subrip", u"SubRip", make<SubripFormat>, Menu::Export},
+    FormatEntry{u"vtt", u"WebVTT", make<WebVTTFormat>, Menu::Export},
+    FormatEntry{u"sami", u"Subtitled Windows Media File (SAMI)", make<SAMIFormat>, Menu::None},
+    FormatEntry{u"quicktime", u"Subtitled QuickTime Movie", make<QuickTimeFormat>, Menu::None},
 };
 
 const FormatEntry *find(const QString &id)

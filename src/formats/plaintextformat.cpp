@@ -24,14 +24,8 @@ void PlainTextFormat::exportTranscript(const TranscriptDocument &document, const
 
 QString PlainTextFormat::importTranscript(TranscriptImporter &importer)
 {
-    bool failed = false;
-    QString message;
-    const QString text = importer.getEncodedText(failed, message);
-    if (failed) {
-        setError(message, QString());
-        return {};
-    }
-    return importer.parseTimeCodes(text);
+    const std::optional<QString> text = readImportText(importer);
+    return text ? importer.parseTimeCodes(*text) : QString();
 }
 
 QString PlainTextFormat::getImportDescription() const

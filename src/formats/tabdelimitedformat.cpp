@@ -79,17 +79,13 @@ void TabDelimitedFormat::exportDOM(const CaptionsDOM &dom)
 
 QString TabDelimitedFormat::importTranscript(TranscriptImporter &importer)
 {
-    bool failed = false;
-    QString message;
-    const QString text = importer.getEncodedText(failed, message);
-    if (failed) {
-        setError(message, QString());
+    const std::optional<QString> text = readImportText(importer);
+    if (!text)
         return {};
-    }
 
     const QString lineEnding = nativeLineEnding();
     QList<ImportRecord> records;
-    const QStringList lines = replaceLineEndings(text, lineEnding).split(lineEnding);
+    const QStringList lines = replaceLineEndings(*text, lineEnding).split(lineEnding);
     for (const QString &line : lines) {
         const QStringList fields = line.split(kTab);
         const qsizetype n = fields.size();

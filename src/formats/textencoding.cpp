@@ -28,6 +28,14 @@ TextEncoding TextEncoding::utf16()
     return TextEncoding(u"UTF-16"_s, "UTF-16BE");
 }
 
+QString TextEncoding::charsetName() const
+{
+    // UTF-16 keeps its name: the mark tells the byte order.
+    if (*this == utf16())
+        return m_name;
+    return QString::fromLatin1(m_converter);
+}
+
 QByteArray TextEncoding::encode(QStringView text) const
 {
     QStringEncoder encoder(m_converter.constData(), QStringConverter::Flag::Stateless);

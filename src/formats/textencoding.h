@@ -25,6 +25,9 @@ public:
 
     QString internetName() const { return m_name; }
     QByteArray converterName() const { return m_converter; }
+    /// The name a reader of the written bytes needs, as a file's own declaration gives it:
+    /// the internet name, or the stand-in's where one writes.
+    QString charsetName() const;
 
     /// The text in this encoding; characters the encoding lacks become its substitute. An
     /// encoding without a converter writes UTF-8.

@@ -2,8 +2,10 @@
 
 #include "formatstesting.h"
 
+#include "formats/finalcutproformat.h"
 #include "formats/htmlformat.h"
 #include "formats/plaintextformat.h"
+#include "formats/quicktimeformat.h"
 #include "formats/tabdelimitedformat.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,10 @@ TEST_F(Registry, create_makes_the_class_of_the_id_and_keeps_the_arguments_case)
     EXPECT_NE(dynamic_cast<PlainTextFormat *>(ForeignDataFormat::create(u"text"_s).get()), nullptr);
     EXPECT_NE(dynamic_cast<TabDelimitedFormat *>(ForeignDataFormat::create(u"Tabbed"_s).get()),
               nullptr);
+    EXPECT_NE(dynamic_cast<FinalCutProFormat *>(ForeignDataFormat::create(u"FCP"_s).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<QuickTimeFormat *>(ForeignDataFormat::create(u"quicktime"_s).get()),
+              nullptr);
     for (const QString &other : {u"scc"_s, u"fcpmarker"_s, u"dfxp"_s, u"-"_s, u""_s, u"htm"_s})
         EXPECT_FALSE(ForeignDataFormat::create(other)) << other.toStdString();
 }
@@ -57,10 +63,12 @@ TEST_F(Registry, names_and_menus_come_from_one_table)
         EXPECT_TRUE(ForeignDataFormat::create(id)) << id.toStdString();
         EXPECT_NE(ForeignDataFormat::displayName(id), u"UNKNOWN"_s);
     }
-    const QStringList exports = ForeignDataFormat::exportMenuList();
-    ASSERT_GE(exports.size(), 3);
-    EXPECT_EQ(exports.mid(0, 3), (QStringList{u"html"_s, u"text"_s, u"tabbed"_s}));
-    EXPECT_EQ(ForeignDataFormat::importMenuList().mid(0, 2), (QStringList{u"text"_s, u"tabbed"_s}));
+    EXPECT_EQ(ForeignDataFormat::exportMenuList(),
+              (QStringList{u"html"_s, u"text"_s, u"tabbed"_s, u"xml"_s, u"-"_s, u"fcp"_s, u"stl"_s,
+                           u"subrip"_s, u"vtt"_s}));
+    EXPECT_EQ(ForeignDataFormat::importMenuList(), (QStringList{u"text"_s, u"tabbed"_s, u"xml"_s}));
+    EXPECT_EQ(ForeignDataFormat::displayName(u"quicktime"_s), u"Subtitled QuickTime Movie"_s);
+    EXPECT_EQ(ForeignDataFormat::displayName(u"fcp"_s), u"Final Cut Pro 7 XML"_s);
 }
 
 TEST_F(Registry, preferred_extension_and_file_type_follow_the_format)
@@ -68,6 +76,8 @@ TEST_F(Registry, preferred_extension_and_file_type_follow_the_format)
     EXPECT_EQ(ForeignDataFormat::create(u"text"_s)->getPreferredExtension(), u".txt"_s);
     EXPECT_EQ(ForeignDataFormat::create(u"tabbed"_s)->getPreferredExtension(), u".txt"_s);
     EXPECT_EQ(ForeignDataFormat::create(u"html"_s)->getPreferredExtension(), u".html"_s);
+    EXPECT_EQ(ForeignDataFormat::create(u"xml"_s)->getPreferredExtension(), u".xml"_s);
+    EXPECT_EQ(ForeignDataFormat::create(u"fcp"_s)->getPreferredExtension(), u".xml"_s);
     EXPECT_EQ(ForeignDataFormat::create(u"html"_s)->getFileType()->Name, u"HTML Files"_s);
 }
 

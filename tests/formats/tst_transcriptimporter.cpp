@@ -1,11 +1,9 @@
 #include "formats/transcriptimporter.h"
 
-#include "formatstesting.h"
+#include "importtesting.h"
 
 #include "formats/basetextformat.h"
 #include "formats/tabdelimitedformat.h"
-#include "formats/transcriptimporttarget.h"
-#include "formats/transcriptimportwindow.h"
 
 #include <QDir>
 
@@ -15,72 +13,6 @@ using namespace Qix;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The window's time-code form, as the user set it.
-class FakeImportWindow : public TranscriptImportWindow
-{
-public:
-    QString getTimeCodeFormat() const override { return format; }
-    bool getIncludeSourceName() const override { return false; }
-    bool getOmitFrames() const override { return false; }
-    TranscriptParser createTranscriptParser() const override
-    {
-        TranscriptParser parser;
-        parser.setRecognizeUnbracketedTimeCodes(false);
-        return parser;
-    }
-
-    QString format = u"[x]"_s;
-};
-
-// Records what the import did to the transcript field.
-class FakeImportTarget : public TranscriptImportTarget
-{
-public:
-    void selectAll() override { calls << u"selectAll"_s; }
-    void insert(const QString &text) override
-    {
-        calls << u"insert"_s;
-        inserted = text;
-    }
-
-    QStringList calls;
-    QString inserted;
-};
-
-class Importer : public testing::Test, public FormatsTest
-{
-protected:
-    Importer()
-    {
-        importer.setWindow(&window);
-        importer.setField(&field);
-        importer.setDocument(doc.get());
-    }
-
-    // Imports the bytes as a file in the given format; the inserted text, or none on failure.
-    std::optional<QString> import(const QByteArray &bytes, const QString &formatId = u"text"_s)
-    {
-        const QString file = path(u"import.txt"_s);
-        EXPECT_TRUE(writeFile(file, bytes));
-        importer.setFile(file);
-        return run(formatId);
-    }
-
-    std::optional<QString> run(const QString &formatId)
-    {
-        importer.setFormatID(formatId);
-        field.inserted.clear();
-        if (!importer.doImport())
-            return std::nullopt;
-        return field.inserted;
-    }
-
-    std::unique_ptr<TranscriptDocument> doc = document(u"old text"_s, 30);
-    FakeImportWindow window;
-    FakeImportTarget field;
-    TranscriptImporter importer;
-};
 
 QByteArray utf16(const QString &text, bool bigEndian, bool mark)
 {
