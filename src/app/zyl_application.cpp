@@ -1,6 +1,7 @@
 #include "app/zyl_application.h"
 
 #include "app/scheduler.h"
+#include "base/logger.h"
 #include "base/util/textutilities.h"
 
 #include <QCoreApplication>
@@ -217,14 +218,27 @@ void ZYL_Application::transferSocket_DataReceived(QLocalSocket *socket)
     auto it = m_pending.find(socket);
     if (it == m_pending.end())
         return;
-    it.value().append(socket->readAll());
     for (;;) {
         it = m_pending.find(socket);
         if (it == m_pending.end())
             return;
+        // Never more than one message's worth (and its NUL) is held for a connection.
+        const qsizetype room = MaxMessageBytes + 1 - it.value().size();
+        if (room > 0 && socket->bytesAvailable() > 0)
+            it.value().append(socket->read(room));
         const qsizetype end = it.value().indexOf('\0');
-        if (end < 0)
+        if (end < 0 && it.value().size() <= MaxMessageBytes)
             return;
+        if (end < 0 || end > MaxMessageBytes) {
+            const QString refusal
+                = QStringLiteral("IPC message over %1 bytes refused; connection dropped")
+                      .arg(MaxMessageBytes);
+            log(refusal);
+            Logger::warning(QStringLiteral("ipc"), refusal);
+            m_pending.remove(socket);
+            socket->abort();
+            return;
+        }
         const QString message = QString::fromUtf8(it.value().left(end));
         it.value().remove(0, end + 1);
         handleCommandParams(message);

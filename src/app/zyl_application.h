@@ -31,6 +31,9 @@ public:
     static constexpr int DispatchDelayMs = 200;
     static constexpr int TransferBudgetMs = 5000;
     static constexpr int RelistenDelayMs = 100;
+    /// A hand-over message is a command line; anything longer is refused and its connection
+    /// dropped, so a stray client cannot make the program hold unbounded data.
+    static constexpr qsizetype MaxMessageBytes = 1024 * 1024;
 
     explicit ZYL_Application(Scheduler &scheduler, QObject *parent = nullptr);
     ~ZYL_Application() override;

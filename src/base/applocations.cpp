@@ -1,6 +1,7 @@
 #include "base/applocations.h"
 
 #include "base/logger.h"
+#include "base/privatefiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -103,10 +104,8 @@ void AppLocations::resetRoots()
 QString AppLocations::settingsFolder()
 {
     const QString folder = entry(applicationDataFolder(), u"QixNoterra"_s);
-    if (isFolder(folder))
-        return folder;
-    QDir().mkpath(folder);
-    if (!isFolder(folder))
+    // It holds the log, the backups and the library: the user's words, for the user alone.
+    if (!PrivateFiles::ensureFolder(folder, u"settings"_s))
         Logger::error(u"settings"_s,
                       u"Cannot create QixNoterra settings folder. Using default settings."_s);
     return folder;
@@ -155,10 +154,9 @@ std::optional<QString> AppLocations::backupFolder()
     const std::optional<QString> folder = settingsFolderChild(u"Backups"_s);
     if (!folder)
         return std::nullopt;
-    if (QFileInfo::exists(*folder))
+    if (QFileInfo::exists(*folder) && !isFolder(*folder))
         return folder;
-    QDir().mkdir(*folder);
-    if (!isFolder(*folder))
+    if (!PrivateFiles::ensureFolder(*folder, u"backup"_s))
         Logger::error(u"backup"_s, u"Cannot create QixNoterra backups folder."_s);
     return folder;
 }

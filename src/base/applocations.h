@@ -13,8 +13,9 @@ namespace Qix {
 class AppLocations
 {
 public:
-    /// The settings folder "QixNoterra" in the application-data folder, created when missing.
-    /// When it cannot be created, an error is logged and the path is returned even so.
+    /// The settings folder "QixNoterra" in the application-data folder, created owner-only when
+    /// missing and made owner-only when others may enter it. When it cannot be created, an
+    /// error is logged and the path is returned even so.
     static QString settingsFolder();
     /// The entry name in the settings folder (it need not exist); none when the settings folder
     /// is not a usable folder.
@@ -26,7 +27,8 @@ public:
     static std::optional<QString> uiStateFile();         ///< "uistate.json"
     static std::optional<QString> libraryDatabaseFile(); ///< "Library.db"
     static std::optional<QString> logFile();             ///< "qixnoterra_log.txt"
-    /// "Backups", created when missing; returned when it exists at all (even as a file).
+    /// "Backups", created owner-only when missing (and made so when it is not); returned when it
+    /// exists at all (even as a file).
     static std::optional<QString> backupFolder();
     /// "Models", created when missing; none when it cannot be had as a folder.
     static std::optional<QString> transcriptionModelsFolder();

@@ -1,5 +1,7 @@
 #include "base/loggerfile.h"
 
+#include "base/privatefiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -52,7 +54,8 @@ bool LoggerFile::log(const QDateTime &time, const QString &levelName, const QStr
 
     QMutexLocker lock(&m_mutex);
     QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // A new log is for its owner alone, like the folder it lives in.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append, PrivateFiles::FilePermissions))
         return false;
     const bool written = file.write(line) == line.size() && file.flush();
     file.close();

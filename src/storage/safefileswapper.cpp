@@ -1,6 +1,7 @@
 #include "storage/safefileswapper.h"
 
 #include "base/logger.h"
+#include "base/privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,16 +46,41 @@ static bool syncPath(const QString &path, int flags)
     return ok;
 }
 
+static SafeFileSwapper::DiskSteps &diskSteps()
+{
+    static SafeFileSwapper::DiskSteps s_steps = SafeFileSwapper::systemDiskSteps();
+    return s_steps;
+}
+
+SafeFileSwapper::DiskSteps SafeFileSwapper::systemDiskSteps()
+{
+    DiskSteps steps;
+    steps.syncFile = [](const QString &file) { return syncPath(file, O_RDONLY); };
+    steps.rename = [](const QString &from, const QString &to) {
+        return ::rename(nativeName(from).constData(), nativeName(to).constData()) == 0;
+    };
+    steps.syncFolder
+        = [](const QString &folder) { return syncPath(folder, O_RDONLY | O_DIRECTORY); };
+    return steps;
+}
+
+void SafeFileSwapper::setDiskSteps(DiskSteps steps)
+{
+    const DiskSteps system = systemDiskSteps();
+    diskSteps() = DiskSteps{steps.syncFile ? steps.syncFile : system.syncFile,
+                            steps.rename ? steps.rename : system.rename,
+                            steps.syncFolder ? steps.syncFolder : system.syncFolder};
+}
+
 // Best effort: the old content back in a file that a failed write left half-written.
 static bool writeBack(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool ok
-        = file.write(content) == content.size() && file.flush() && ::fsync(file.handle()) == 0;
+    const bool ok = file.write(content) == content.size() && file.flush();
     file.close();
-    return ok && file.error() == QFileDevice::NoError;
+    return ok && file.error() == QFileDevice::NoError && diskSteps().syncFile(path);
 }
 
 SafeFileSwapper::SafeFileSwapper(const QString &targetFile)
@@ -109,7 +135,7 @@ Result<void> SafeFileSwapper::swap()
         return makeError(ErrorCode::NotFound, u"The new content of %1 was not written to %2."_s.arg(
                                                   m_targetFile, m_tempFile));
     // The rename below only protects the old content if the new one is on disk before it.
-    if (!syncPath(m_tempFile, O_RDONLY))
+    if (!diskSteps().syncFile(m_tempFile))
         return makeError(ErrorCode::IoError,
                          u"Could not flush %1 to disk: %2"_s.arg(m_tempFile, lastSystemError()));
 
@@ -129,7 +155,7 @@ Result<void> SafeFileSwapper::swap()
             swapFile.clear();
     }
 
-    if (::rename(temp.constData(), target.constData()) != 0) {
+    if (!diskSteps().rename(m_tempFile, m_targetFile)) {
         const QString reason = lastSystemError();
         if (!swapFile.isEmpty())
             ::unlink(nativeName(swapFile).constData());
@@ -138,7 +164,7 @@ Result<void> SafeFileSwapper::swap()
     }
     m_swapped = true;
     // Makes the new name durable; some file systems cannot sync a folder, which is no failure.
-    syncPath(QFileInfo(m_targetFile).absolutePath(), O_RDONLY | O_DIRECTORY);
+    diskSteps().syncFolder(QFileInfo(m_targetFile).absolutePath());
 
     if (!swapFile.isEmpty()) {
         ::unlink(nativeName(swapFile).constData());
@@ -170,19 +196,30 @@ Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &da
     const QIODevice::OpenMode mode = swapper.method() == Method::Swap
                                          ? QIODevice::WriteOnly | QIODevice::NewOnly
                                          : QIODevice::WriteOnly | QIODevice::Truncate;
-    if (!out.open(mode)) {
+    // A new file in an owner-only folder is for the owner alone; elsewhere the usual rights.
+    // (A replaced file keeps its own rights, see swap().)
+    const QFileDevice::Permissions permissions
+        = PrivateFiles::isPrivateFolder(QFileInfo(swapper.target()).absolutePath())
+              ? PrivateFiles::FilePermissions
+              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                    | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (!out.open(mode, permissions)) {
         const ErrorCode code = out.error() == QFileDevice::PermissionsError
                                    ? ErrorCode::AccessDenied
                                    : ErrorCode::IoError;
         return makeError(code, u"Could not create %1: %2"_s.arg(out.fileName(), out.errorString()));
     }
-    const bool written
-        = out.write(data) == data.size() && out.flush() && ::fsync(out.handle()) == 0;
+    const bool written = out.write(data) == data.size() && out.flush();
     const QString reason = written ? QString() : out.errorString();
     out.close();
-    if (!written || out.error() != QFileDevice::NoError) {
-        QString detail = u"Could not write %1: %2"_s.arg(
-            swapper.target(), reason.isEmpty() ? out.errorString() : reason);
+    // Written in place, the content must reach the disk here; a swap syncs it before renaming.
+    const bool synced = swapper.method() == Method::Swap || diskSteps().syncFile(swapper.target());
+    if (!written || !synced || out.error() != QFileDevice::NoError) {
+        QString detail
+            = u"Could not write %1: %2"_s.arg(swapper.target(), !reason.isEmpty() ? reason
+                                                                : !synced ? lastSystemError()
+                                                                          : out.errorString());
         // A half-written temporary file is of no use to anyone; the target is untouched.
         if (swapper.method() == Method::Swap)
             QFile::remove(swapper.target());

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace Qix {
 
 /// Replaces a file so that its name holds either the whole old or the whole new content at every
@@ -44,8 +46,23 @@ public:
 
     /// Writes data to a fresh target(), flushes it to disk and swaps it into place. On failure
     /// the target is as it was and no temporary file is left beside it; under Method::Direct a
-    /// write that fails part-way is undone by writing the old content back.
+    /// write that fails part-way is undone by writing the old content back. A new file in an
+    /// owner-only folder is made owner-only as well.
     static Result<void> saveData(const QString &file, const QByteArray &data);
+
+    /// The system calls that make a replacement durable, in the order swap() runs them: the new
+    /// content is synced to disk, renamed over the target, and the folder synced so that the
+    /// new name lasts. Tests replace them to see that order (a test that kills the program
+    /// cannot see a missing sync).
+    struct DiskSteps
+    {
+        std::function<bool(const QString &file)> syncFile;
+        std::function<bool(const QString &from, const QString &to)> rename;
+        std::function<bool(const QString &folder)> syncFolder;
+    };
+    static DiskSteps systemDiskSteps();
+    /// The steps every swapper uses from now on; a step left empty is the system's.
+    static void setDiskSteps(DiskSteps steps);
 
 private:
     QString getTemporaryFile(const QString &suffix) const;

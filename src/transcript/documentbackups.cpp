@@ -1,6 +1,7 @@
 #include "transcript/documentbackups.h"
 
 #include "base/logger.h"
+#include "base/privatefiles.h"
 #include "storage/dictionary.h"
 #include "storage/zyl_dictionaryfile.h"
 #include "transcript/filebackendversion2.h"
@@ -32,16 +33,31 @@ QString DocumentBackups::newBackupFile() const
     QString path;
     do {
         path = dir.absoluteFilePath(QString::number(tick++) + u".qixntr"_s);
-    } while (QFileInfo::exists(path) || m_owned.contains(path));
+        // A link takes its name even when it points nowhere: writing would go through it.
+    } while (QFileInfo::exists(path) || QFileInfo(path).isSymLink() || m_owned.contains(path));
     return path;
+}
+
+// Only a plain file may be written as a backup: a link or anything else that took the name
+// would have the document written through it, somewhere outside the backups.
+static bool isWritableBackup(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && (!info.exists() || info.isFile());
 }
 
 Result<void> DocumentBackups::backupDocument(TranscriptDocument &document)
 {
-    if (!QDir().mkpath(m_folder)) {
+    if (!PrivateFiles::ensureFolder(m_folder, u"backup"_s)) {
         Logger::error(u"backup"_s, u"Cannot create QixNoterra backups folder."_s);
         return makeError(ErrorCode::IoError,
                          u"Cannot create the backups folder %1"_s.arg(m_folder));
+    }
+    if (!document.backupFile().isEmpty() && !isWritableBackup(document.backupFile())) {
+        Logger::warning(u"backup"_s, u"Not writing through %1, which is no plain file; the backup "
+                                     u"goes to a new file"_s.arg(document.backupFile()));
+        m_owned.remove(document.backupFile());
+        document.setBackupFile(QString());
     }
     if (document.backupFile().isEmpty())
         document.setBackupFile(newBackupFile());
@@ -88,16 +104,24 @@ bool DocumentBackups::isBackupFile(const QString &path) const
     static const QRegularExpression swapping(u"-(temp|swap)(-\\d+)?$"_s);
     const QFileInfo info(path);
     const QString suffix = info.suffix();
-    return info.isFile() && !swapping.match(info.completeBaseName()).hasMatch()
+    return info.isFile() && !info.isSymLink() && !swapping.match(info.completeBaseName()).hasMatch()
            && (suffix.compare(u"qixntr"_s, Qt::CaseInsensitive) == 0
                || suffix.compare(u"ntr"_s, Qt::CaseInsensitive) == 0);
+}
+
+bool DocumentBackups::inBackupFolder(const QString &path) const
+{
+    // Canonical paths: no link in the folder's path or the file's makes the two look alike.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty()
+           && QFileInfo(canonical).absolutePath() == QFileInfo(m_folder).canonicalFilePath();
 }
 
 QStringList DocumentBackups::getBackupFiles() const
 {
     const QDir dir(m_folder);
-    QFileInfoList entries
-        = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time | QDir::Reversed);
+    QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                              QDir::Time | QDir::Reversed);
     QStringList files;
     for (const QFileInfo &info : entries) {
         const QString path = info.absoluteFilePath();
@@ -132,8 +156,8 @@ Result<std::unique_ptr<TranscriptDocument>> DocumentBackups::recover(const QStri
 {
     const QString path = QFileInfo(backupFile).absoluteFilePath();
     // The recovered document takes the file over as its backup and deletes it once saved or
-    // closed, so only files of the backup folder qualify.
-    if (!isBackupFile(path) || QFileInfo(path).absolutePath() != m_folder)
+    // closed, so only plain files of the backup folder qualify.
+    if (!isBackupFile(path) || !inBackupFolder(path))
         return makeError(ErrorCode::NotFound, u"No such backup: %1"_s.arg(path));
     Result<std::unique_ptr<TranscriptDocument>> opened = TranscriptDocument::openWithBackend(
         path, std::make_unique<FileBackendVersion2>(), services);
@@ -152,7 +176,7 @@ Result<void> DocumentBackups::discard(const QString &backupFile)
     const QString path = QFileInfo(backupFile).absoluteFilePath();
     if (m_owned.contains(path))
         return makeError(ErrorCode::AccessDenied, u"The backup belongs to an open document"_s);
-    if (!isBackupFile(path) || QFileInfo(path).absolutePath() != m_folder)
+    if (!isBackupFile(path) || !inBackupFolder(path))
         return makeError(ErrorCode::NotFound, u"No such backup: %1"_s.arg(path));
     QFile file(path);
     if (!file.remove())

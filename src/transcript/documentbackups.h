@@ -17,8 +17,9 @@ class TranscriptDocument;
 struct DocumentServices;
 
 /// Automatic backups of open documents: one "qixntr" file per dirty document in the backup
-/// folder, named by a tick count, replaced safely on every backup and removed when the
-/// document is saved or closed. Backups older than this run's start are left-overs of a run
+/// folder (owner-only), named by a tick count, replaced safely on every backup and removed when
+/// the document is saved or closed. Only plain files count: a link or anything else in the
+/// folder is never listed, recovered or written through. Backups older than this run's start are left-overs of a run
 /// that ended without saving; they can be listed, recovered into a new document or discarded.
 /// Main thread only.
 class DocumentBackups
@@ -61,6 +62,7 @@ public:
 private:
     QString newBackupFile() const;
     bool isBackupFile(const QString &path) const;
+    bool inBackupFolder(const QString &path) const;
 
     QString m_folder;
     QDateTime m_runStart;

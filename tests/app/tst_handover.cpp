@@ -128,6 +128,40 @@ TEST_F(HandOver, keeps_listening_after_a_peer_and_after_a_bad_message)
     EXPECT_EQ(f.documents.opened, QStringList{doc});
 }
 
+TEST_F(HandOver, a_relative_path_is_refused_even_when_it_exists_here)
+{
+    const QString doc = f.makeFile("here.qixntr");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(doc).absolutePath()));
+    send({QByteArray("prog here.qixntr\0", 17)});
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(f.documents.opened.isEmpty());
+    EXPECT_TRUE(
+        f.ipcLines.contains(QStringLiteral("Could not open here.qixntr: not an absolute path")));
+}
+
+TEST_F(HandOver, a_message_over_the_size_limit_is_refused_and_the_program_keeps_listening)
+{
+    const QString doc = f.makeFile("big.qixntr");
+    QByteArray huge = ("prog " + doc + " ").toUtf8();
+    huge.append(QByteArray(Qix::ZYL_Application::MaxMessageBytes, 'x'));
+    // Several pieces, and no NUL ever comes: the limit alone ends it.
+    QList<QByteArray> pieces;
+    for (qsizetype at = 0; at < huge.size(); at += 256 * 1024)
+        pieces.append(huge.mid(at, 256 * 1024));
+    send(pieces);
+    EXPECT_TRUE(f.documents.opened.isEmpty());
+    EXPECT_TRUE(f.ipcLines.contains(QStringLiteral("IPC message over 1048576 bytes refused; "
+                                                   "connection dropped")));
+    EXPECT_TRUE(f.app->isListening());
+
+    // Right at the limit a message is still taken.
+    QByteArray fits = ("prog " + doc + " ").toUtf8();
+    fits.append(QByteArray(Qix::ZYL_Application::MaxMessageBytes - fits.size(), 'x'));
+    send({fits + '\0'});
+    EXPECT_EQ(f.documents.opened, QStringList{doc});
+}
+
 TEST(SingleInstance, stale_socket_and_lock_of_a_crashed_run_never_block)
 {
     AppFixture f;

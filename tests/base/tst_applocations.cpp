@@ -125,7 +125,8 @@ TEST_F(Locations, a_file_in_place_of_the_settings_folder_gives_no_children_and_l
 
 TEST_F(Locations, a_file_named_models_is_refused_but_a_file_named_backups_is_returned)
 {
-    ASSERT_TRUE(QDir().mkpath(settings));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"data"_s)));
+    ASSERT_TRUE(QDir().mkdir(settings, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     touch(settings + u"/Models"_s);
     touch(settings + u"/Backups"_s);
 
@@ -133,6 +134,49 @@ TEST_F(Locations, a_file_named_models_is_refused_but_a_file_named_backups_is_ret
     EXPECT_EQ(log.lines, QStringList{u"ERROR [settings] Cannot retrieve Models folder"_s});
     EXPECT_EQ(AppLocations::backupFolder(), std::optional<QString>(settings + u"/Backups"_s));
     EXPECT_EQ(log.lines.size(), 1);
+}
+
+constexpr QFile::Permissions OthersRights = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                           | QFile::ReadOther | QFile::WriteOther
+                                           | QFile::ExeOther;
+
+TEST_F(Locations, the_settings_and_backup_folders_are_made_for_their_owner_alone)
+{
+    EXPECT_EQ(AppLocations::settingsFolder(), settings);
+    EXPECT_EQ(AppLocations::backupFolder(), std::optional<QString>(settings + u"/Backups"_s));
+    EXPECT_EQ(QFileInfo(settings).permissions() & OthersRights, QFile::Permissions());
+    EXPECT_TRUE(QFileInfo(settings).permissions().testFlag(QFile::ExeOwner));
+    EXPECT_EQ(QFileInfo(settings + u"/Backups"_s).permissions() & OthersRights,
+              QFile::Permissions());
+    // Only the leaf is ours: the parents keep the usual rights.
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"data"_s)).permissions().testFlag(QFile::ReadOther));
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(Locations, open_folders_are_tightened_once_with_a_warning_and_their_files_too)
+{
+    const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                    | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                    | QFile::ExeOther;
+    ASSERT_TRUE(QDir().mkpath(settings + u"/Backups"_s));
+    ASSERT_TRUE(QFile::setPermissions(settings, open));
+    ASSERT_TRUE(QFile::setPermissions(settings + u"/Backups"_s, open));
+    touch(settings + u"/Backups/1.qixntr"_s);
+    ASSERT_TRUE(QFile::setPermissions(settings + u"/Backups/1.qixntr"_s,
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+
+    AppLocations::backupFolder();
+    AppLocations::backupFolder();
+    EXPECT_EQ(QFileInfo(settings).permissions() & OthersRights, QFile::Permissions());
+    EXPECT_EQ(QFileInfo(settings + u"/Backups"_s).permissions() & OthersRights,
+              QFile::Permissions());
+    EXPECT_EQ(QFileInfo(settings + u"/Backups/1.qixntr"_s).permissions() & OthersRights,
+              QFile::Permissions());
+    EXPECT_EQ(log.lines,
+              (QStringList{u"WARN [settings] Made %1 private to its owner (it was 0755)"_s.arg(
+                               settings),
+                           u"WARN [backup] Made %1/Backups private to its owner (it was 0755)"_s.arg(
+                               settings)}));
 }
 
 TEST_F(Locations, version2_children_exist_only_with_the_old_folder)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
@@ -219,6 +220,15 @@ TEST_F(LoggerTest, writes_utf8_lines_and_keeps_message_line_breaks)
     EXPECT_TRUE(bytes.contains("[app] Gr\xC3\xBC\xC3\x9F"
                                "e\nzweite Zeile\n"));
     EXPECT_TRUE(bytes.endsWith(" INFO [app] next\n"));
+}
+
+TEST_F(LoggerTest, a_new_log_file_is_for_its_owner_alone)
+{
+    Logger::error(u"app"_s, u"first line"_s);
+    EXPECT_EQ(QFileInfo(logPath).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_TRUE(QFileInfo(logPath).permissions().testFlag(QFile::WriteOwner));
 }
 
 TEST_F(LoggerTest, unwritable_log_file_is_skipped_and_the_window_still_receives)

@@ -355,3 +355,75 @@ TEST_F(SafeFileSwapperTest, a_killed_save_leaves_the_old_or_the_new_content)
     EXPECT_EQ(intact, trials);
     EXPECT_EQ(missingSeen, 0);
 }
+
+namespace {
+
+/// Records the durable steps of every swap while it lives, running the system's own.
+class RecordedDiskSteps
+{
+public:
+    RecordedDiskSteps()
+    {
+        const SafeFileSwapper::DiskSteps system = SafeFileSwapper::systemDiskSteps();
+        SafeFileSwapper::DiskSteps steps;
+        steps.syncFile = [this, system](const QString &file) {
+            calls.append(u"sync "_s + QFileInfo(file).fileName() + u" ("_s
+                         + QString::fromUtf8(readAll(file)) + u')');
+            return !failSync && system.syncFile(file);
+        };
+        steps.rename = [this, system](const QString &from, const QString &to) {
+            calls.append(u"rename "_s + QFileInfo(from).fileName() + u" -> "_s
+                         + QFileInfo(to).fileName());
+            return system.rename(from, to);
+        };
+        steps.syncFolder = [this, system](const QString &folder) {
+            calls.append(u"sync folder "_s + QFileInfo(folder).fileName());
+            return system.syncFolder(folder);
+        };
+        SafeFileSwapper::setDiskSteps(steps);
+    }
+    ~RecordedDiskSteps() { SafeFileSwapper::setDiskSteps({}); }
+    RecordedDiskSteps(const RecordedDiskSteps &) = delete;
+    RecordedDiskSteps &operator=(const RecordedDiskSteps &) = delete;
+
+    QStringList calls;
+    bool failSync = false;
+};
+
+} // namespace
+
+TEST_F(SafeFileSwapperTest, the_new_content_is_synced_before_the_rename_and_the_folder_after)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"docs"_s));
+    const QString target = path(u"docs/talk.qixntr"_s);
+    writeFile(target, "old");
+    RecordedDiskSteps steps;
+    ASSERT_TRUE(SafeFileSwapper::saveData(target, "new"));
+    EXPECT_EQ(steps.calls, (QStringList{u"sync talk-temp.qixntr (new)"_s,
+                                        u"rename talk-temp.qixntr -> talk.qixntr"_s,
+                                        u"sync folder docs"_s}));
+
+    // Content that cannot be synced is never renamed over the old file.
+    steps.calls.clear();
+    steps.failSync = true;
+    EXPECT_FALSE(SafeFileSwapper::saveData(target, "newer"));
+    EXPECT_EQ(steps.calls, QStringList{u"sync talk-temp.qixntr (newer)"_s});
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_EQ(entriesOf(path(u"docs"_s)), QStringList{u"talk.qixntr"_s});
+}
+
+TEST_F(SafeFileSwapperTest, a_new_file_in_an_owner_only_folder_is_owner_only)
+{
+    const mode_t previous = ::umask(022);
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"open"_s));
+    ASSERT_EQ(::mkdir(QFile::encodeName(path(u"private"_s)).constData(), 0700), 0);
+    ASSERT_TRUE(SafeFileSwapper::saveData(path(u"private/settings.json"_s), "{}"));
+    ASSERT_TRUE(SafeFileSwapper::saveData(path(u"open/export.txt"_s), "text"));
+    ::umask(previous);
+
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path(u"private/settings.json"_s)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(path(u"open/export.txt"_s)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "files elsewhere keep the user's usual rights";
+}

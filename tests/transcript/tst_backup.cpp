@@ -139,6 +139,53 @@ TEST_F(Backups, left_overs_are_listed_recovered_and_discarded)
     EXPECT_EQ(backupFiles(), QStringList{u"401-temp.qixntr"_s});
 }
 
+TEST_F(Backups, links_and_other_entries_are_never_listed_recovered_or_written_through)
+{
+    QDir().mkpath(folder);
+    const QString secret = dir.filePath(u"secret.qixntr"_s);
+    writeAll(secret, "app=QixNoterra\nversion=1.1\ntext=not a backup\n");
+    ASSERT_TRUE(QFile::link(secret, folder + u"/700.qixntr"_s));
+    ASSERT_TRUE(QDir(folder).mkdir(u"800.qixntr"_s));
+    // A link that points nowhere yet, under the next name a backup would take.
+    const QString planted = dir.filePath(u"planted.txt"_s);
+    ASSERT_TRUE(QFile::link(planted, folder + u"/1001.qixntr"_s));
+
+    EXPECT_TRUE(backups.getBackupFiles().isEmpty());
+    EXPECT_TRUE(backups.describeBackups().isEmpty());
+    EXPECT_FALSE(backups.recover(folder + u"/700.qixntr"_s, env.services));
+    EXPECT_FALSE(backups.recover(folder + u"/800.qixntr"_s, env.services));
+    EXPECT_FALSE(backups.discard(folder + u"/700.qixntr"_s));
+    EXPECT_TRUE(QFileInfo::exists(secret));
+
+    TranscriptDocument doc(env.services);
+    doc.setTranscript(TranscriptContent::fromPlainText(u"confidential"_s));
+    ASSERT_TRUE(doc.saveBackup());
+    EXPECT_EQ(doc.backupFile(), folder + u"/1002.qixntr"_s);
+    EXPECT_FALSE(QFileInfo::exists(planted));
+
+    // A backup file replaced by a link since the last backup is not written through either.
+    ASSERT_TRUE(QFile::remove(doc.backupFile()));
+    ASSERT_TRUE(QFile::link(secret, doc.backupFile()));
+    doc.setTranscript(TranscriptContent::fromPlainText(u"confidential, more"_s));
+    ASSERT_TRUE(doc.saveBackup());
+    EXPECT_EQ(doc.backupFile(), folder + u"/1003.qixntr"_s);
+    EXPECT_EQ(readAll(secret), "app=QixNoterra\nversion=1.1\ntext=not a backup\n");
+    EXPECT_TRUE(QString::fromUtf8(readAll(doc.backupFile())).contains(u"confidential, more"_s));
+    doc.close();
+}
+
+TEST_F(Backups, the_folder_and_its_backups_are_for_the_owner_alone)
+{
+    TranscriptDocument doc(env.services);
+    doc.setTranscript(TranscriptContent::fromPlainText(u"private words"_s));
+    ASSERT_TRUE(doc.saveBackup());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(QFileInfo(folder).permissions() & others, QFile::Permissions());
+    EXPECT_EQ(QFileInfo(doc.backupFile()).permissions() & others, QFile::Permissions());
+    doc.close();
+}
+
 TEST(BackupsRun, backups_of_this_run_are_not_left_overs)
 {
     QTemporaryDir dir;

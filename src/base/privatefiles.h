@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+namespace Qix {
+
+/// The folders that hold the user's words (the settings folder, the backups, the log, the
+/// library) are for their owner alone: transcripts are often confidential. Folders are made
+/// owner-only (0700) and files in them owner read/write (0600).
+namespace PrivateFiles {
+
+/// Owner read and write: the permissions of a new file in a private folder.
+inline constexpr QFileDevice::Permissions FilePermissions
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+      | QFileDevice::WriteUser;
+
+/// Creates the folder owner-only (missing parents are made as usual), or tightens an existing
+/// folder that others may enter, together with the files directly in it, and logs that at WARN
+/// in category. True when the folder exists as a folder afterwards.
+bool ensureFolder(const QString &folder, const QString &category);
+
+/// Whether only its owner may enter the folder (no group or other permission bits).
+bool isPrivateFolder(const QString &folder);
+
+} // namespace PrivateFiles
+} // namespace Qix
