@@ -6,7 +6,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-webengine-dev qt6-webengine-dev-tools
     libqt6webenginecore6-bin libqt6sql6-sqlite qt6-svg-dev qt6-tools-dev qt6-qpa-plugins
-    qt6-l10n-tools libgl-dev libsdl2-dev libicu-dev
+    qt6-l10n-tools libgl-dev libsdl2-dev libicu-dev libhunspell-dev hunspell-en-us
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     ffmpeg sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
     python3-webvtt libxml2-utils

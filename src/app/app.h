@@ -59,6 +59,8 @@ public:
     /// Loads the preferences on the first read.
     AppSettings &preferences();
     AppWindowList &windowList() { return m_windows; }
+    /// The text-area plug-in for the transcript controls; none when it is not loaded.
+    TextAreaPlugin *textAreaPlugin() const { return m_services.textAreaPlugin; }
     DialogRunner &dialogRunner() override;
     /// The program's one menu bar, made with the application object.
     MenuRegistry &menus() { return *m_menus; }

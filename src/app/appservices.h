@@ -14,6 +14,7 @@ class DialogUtilities;
 class DocumentSource;
 class Scheduler;
 class StartupHooks;
+class TextAreaPlugin;
 
 /// Everything the application object works through, built once by the program (or a test)
 /// and outliving the application object.
@@ -38,6 +39,8 @@ struct AppServices
     std::function<bool(const QUrl &)> openUrl = {};
     /// The program's own folder (debug marker, help folder).
     QString programFolder = {};
+    /// The text-area plug-in, loaded at start-up; none when it could not be loaded.
+    TextAreaPlugin *textAreaPlugin = nullptr;
 };
 
 } // namespace Qix

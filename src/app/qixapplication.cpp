@@ -19,12 +19,12 @@
 #include "base/gui/widgetdialogrunner.h"
 #include "base/logger.h"
 #include "base/util/textutilities.h"
+#include "controls/gui/textareaplugin.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QTimer>
 #include <QUrl>
 
@@ -59,7 +59,7 @@ struct QixApplication::Services
     PreferencesSettings settings;
     ProgramStartupHooks hooks;
     ProcessCommandRunner commands;
-    QLibrary extras;
+    std::unique_ptr<TextAreaPlugin> textAreaPlugin;
     std::unique_ptr<App> app;
 };
 
@@ -89,10 +89,9 @@ QixApplication::QixApplication(int &argc, char **argv)
     Services &s = *m_services;
     // The text-area plug-in, by absolute path from the program's folder, and the file types,
     // both before the application object exists.
-    s.extras.setFileName(applicationDirPath() + QStringLiteral("/libQixExtras.so"));
-    if (!s.extras.load() || !s.extras.resolve("QixExtrasVersion"))
-        Logger::warning(QStringLiteral("app"),
-                        QStringLiteral("QixExtras not loaded: ") + s.extras.errorString());
+    // Without it colouring still works; the failure is already logged.
+    if (Result<std::unique_ptr<TextAreaPlugin>> plugin = TextAreaPlugin::load(applicationDirPath()))
+        s.textAreaPlugin = std::move(plugin).value();
     initFileTypes();
     s.scheduler.setExceptionHandler([this](std::exception_ptr error) { unhandledError(error); });
     AppServices services{s.scheduler, s.runner, s.dialogs, s.documents, s.settings, s.hooks};
@@ -107,6 +106,7 @@ QixApplication::QixApplication(int &argc, char **argv)
         = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); };
     services.exitEventLoop = [](int code) { QCoreApplication::exit(code); };
     services.programFolder = applicationDirPath();
+    services.textAreaPlugin = s.textAreaPlugin.get();
     s.app = std::make_unique<App>(std::move(services));
     s.documents.setRecentFileHandler(
         [this](const QString &file) { m_services->app->addRecentFile(file); });

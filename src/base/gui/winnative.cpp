@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QMargins>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace Qix {
@@ -44,6 +45,10 @@ qint64 WinNative::SendMessage(QTextEdit *control, quint64 message, quint64 wPara
 {
     QIX_ASSERT(control, return 0);
     switch (message) {
+    case EM_CANUNDO:
+        return control->document()->isUndoAvailable() ? 1 : 0;
+    case EM_CANREDO:
+        return control->document()->isRedoAvailable() ? 1 : 0;
     case EM_UNDO:
         control->undo();
         return 1;

@@ -119,6 +119,17 @@ TEST_F(TextControl, undo_and_redo_messages_step_the_history)
     EXPECT_EQ(edit.toPlainText(), u"Hello\nworld"_s);
 }
 
+TEST_F(TextControl, can_undo_and_can_redo_answer_from_the_history)
+{
+    QTextEdit fresh;
+    EXPECT_EQ(WinNative::SendMessage(&fresh, WinNative::EM_CANUNDO, 0, 0), 0);
+    EXPECT_EQ(WinNative::SendMessage(&fresh, WinNative::EM_CANREDO, 0, 0), 0);
+    EXPECT_EQ(send(WinNative::EM_CANUNDO), 1);
+    EXPECT_EQ(send(WinNative::EM_CANREDO), 0);
+    send(WinNative::EM_UNDO);
+    EXPECT_EQ(send(WinNative::EM_CANREDO), 1);
+}
+
 TEST_F(TextControl, cut_copy_paste_and_clear_act_on_the_selection)
 {
     select(0, 5);
