@@ -294,6 +294,7 @@ void App::updateWindowMenu(MenuModel &menus)
 bool App::_MediaEnableShortcuts_Action()
 {
     m_shortcutsEnabled = !m_shortcutsEnabled;
+    m_services.hooks.setShortcutsEnabled(m_shortcutsEnabled);
     m_services.settings.setShortcutsEnabled(m_shortcutsEnabled);
     if (!m_services.settings.save()) {
         // The new state holds for this run all the same.

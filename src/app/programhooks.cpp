@@ -1,11 +1,17 @@
 #include "app/programhooks.h"
 
 #include "app/app.h"
+#include "app/guardedcall.h"
 #include "app/preferencessettings.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
 #include "base/gui/dialogrunner.h"
+#include "base/gui/dialogutilities.h"
+#include "input/gui/keyfilter.h"
+#include "input/gui/qtkeyboardstate.h"
+#include "input/gui/sdlgameinput.h"
+#include "input/inputdevicemanager.h"
 #include "input/qz_shortcut.h"
 #include "input/remoteutils.h"
 #include "input/shortcutmanager.h"
@@ -154,10 +160,44 @@ void ProgramStartupHooks::startupShortcuts(bool enabled)
         request.message = message;
         m_dialogs.runMessage(request);
     });
+    m_keyboard = std::make_unique<QtKeyboardState>();
+    m_keyFilter = std::make_unique<KeyFilter>(*m_keyboard);
+    m_keyFilter->setGuard([this](const std::function<bool()> &call) {
+        return guardedCall(
+            call,
+            [this](std::exception_ptr error) {
+                if (App *app = m_app())
+                    app->Event_UnhandledException(error);
+            },
+            [] { return QStringLiteral("A key filter listener failed"); });
+    });
     m_shortcuts = std::make_unique<ShortcutManager>();
     m_shortcuts->setEnabled(enabled);
+    m_keyFilter->addListener(m_shortcuts.get());
+    m_shortcuts->setKeyboardState(m_keyboard.get());
+    m_shortcuts->setForegroundCheck([this] { return m_app() && m_app()->inForeground(); });
+    m_shortcuts->setConflictQuestion([this](const QString &name, const QString &trigger) {
+        return m_dialogUtilities && m_dialogUtilities->dlgOverrideConflictingShortcut(name, trigger);
+    });
+    if (App *app = m_app())
+        m_shortcuts->setBroadcaster(app->broadcaster());
+    m_inputDevices = std::make_shared<InputDeviceManager>(
+        m_settings.preferences(), [] { return std::make_unique<SdlGameInput>(); }, m_keyboard.get());
     m_shortcuts->setFile(AppLocations::shortcutsFile().value_or(QString()));
+    m_shortcuts->setDeviceManager(m_inputDevices);
     m_shortcuts->load();
+}
+
+void ProgramStartupHooks::setShortcutsEnabled(bool enabled)
+{
+    if (m_shortcuts)
+        m_shortcuts->setEnabled(enabled);
+}
+
+ShortcutService &ProgramStartupHooks::shortcutService() const
+{
+    static ShortcutService none;
+    return m_shortcuts ? *m_shortcuts : none;
 }
 
 std::optional<QString> ProgramBugReportSources::shortcutsJson()
@@ -166,6 +206,14 @@ std::optional<QString> ProgramBugReportSources::shortcutsJson()
     if (!hooks || !hooks->shortcuts())
         return std::nullopt;
     return hooks->shortcuts()->getModel().toJSONString();
+}
+
+std::optional<QString> ProgramBugReportSources::inputDeviceElements()
+{
+    const ProgramStartupHooks *hooks = m_hooks();
+    if (!hooks || !hooks->inputDevices())
+        return std::nullopt;
+    return hooks->inputDevices()->listAllElements();
 }
 
 void ProgramStartupHooks::loadLibrary()

@@ -13,13 +13,18 @@ namespace Qix {
 class App;
 class BackupWindow;
 class DialogRunner;
+class DialogUtilities;
 class DocumentBackups;
 class FileTypeManager;
+class InputDeviceManager;
+class KeyFilter;
+class KeyboardState;
 class LibraryDatabase;
 class LibraryLoadErrorNotifier;
 class PreferencesSettings;
 class RecentFileList;
 class ShortcutManager;
+class ShortcutService;
 class TranscriptDocumentSource;
 
 /// The start-up steps of the subsystems the program has so far: the file types, the version-2
@@ -39,9 +44,18 @@ public:
     void migrateVersion2(bool preferences, bool shortcuts, bool overwrite) override;
     void showBackupsIfPresent() override;
     void initRemote() override;
+    /// The key filter, the shortcut manager and the input devices; then the shortcuts file.
     void startupShortcuts(bool enabled) override;
+    void setShortcutsEnabled(bool enabled) override;
     /// None before start-up made it.
     ShortcutManager *shortcuts() const { return m_shortcuts.get(); }
+    /// What the document windows use of the shortcuts: the manager, or a stand-in that does
+    /// nothing before it exists.
+    ShortcutService &shortcutService() const;
+    /// None before start-up made it.
+    InputDeviceManager *inputDevices() const { return m_inputDevices.get(); }
+    /// Asks the trigger-conflict question; not owned.
+    void setDialogUtilities(DialogUtilities *dialogs) { m_dialogUtilities = dialogs; }
     void loadLibrary() override;
     void addToLibrary(const QString &file) override;
     /// The library of the run; none before the core start-up loaded it.
@@ -63,7 +77,12 @@ private:
     std::unique_ptr<FileTypeManager> m_fileTypes;
     std::unique_ptr<DocumentBackups> m_backups;
     QPointer<BackupWindow> m_backupWindow;
+    // Destroyed in reverse: the key filter goes before the manager it offers keys to.
+    std::unique_ptr<KeyboardState> m_keyboard;
+    std::shared_ptr<InputDeviceManager> m_inputDevices;
     std::unique_ptr<ShortcutManager> m_shortcuts;
+    std::unique_ptr<KeyFilter> m_keyFilter;
+    DialogUtilities *m_dialogUtilities = nullptr;
     const RecentFileList *m_recentFileList = nullptr;
     std::unique_ptr<LibraryLoadErrorNotifier> m_libraryNotices;
     std::unique_ptr<LibraryDatabase> m_library;
@@ -77,6 +96,7 @@ public:
         : m_hooks(std::move(hooks))
     {}
     std::optional<QString> shortcutsJson() override;
+    std::optional<QString> inputDeviceElements() override;
 
 private:
     std::function<ProgramStartupHooks *()> m_hooks;

@@ -38,7 +38,9 @@ struct QixApplication::Services
         , settings(
               [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; })
         , hooks([this] { return app.get(); }, documents, settings, runner)
-    {}
+    {
+        hooks.setDialogUtilities(&dialogs);
+    }
 
     FileDialogFilters mediaFilters()
     {

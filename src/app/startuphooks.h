@@ -65,6 +65,8 @@ public:
     virtual void createUpdater(bool automaticChecks) { Q_UNUSED(automaticChecks); }
     /// Key filter, shortcut manager, input devices, shortcuts file.
     virtual void startupShortcuts(bool enabled) { Q_UNUSED(enabled); }
+    /// The shortcut switch of the menu changed.
+    virtual void setShortcutsEnabled(bool enabled) { Q_UNUSED(enabled); }
     virtual void createModelManager() {}
     virtual void startupRecentFiles() {}
     virtual bool hasRecentFiles() const { return false; }

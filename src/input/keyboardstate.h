@@ -10,7 +10,10 @@ class KeyboardState
 {
 public:
     virtual ~KeyboardState() = default;
+    /// Held now, as the keys physically are.
     virtual Qt::KeyboardModifiers modifiers() const = 0;
+    /// As recorded for the key event being handled.
+    virtual Qt::KeyboardModifiers eventModifiers() const { return modifiers(); }
 };
 
 /// A keyboard state that holds whatever it is given; the default holds no key.
