@@ -3,6 +3,9 @@
 #include "input/keycombo.h"
 #include "input/remoteutils.h"
 #include "input/shortcutmanager.h"
+#include "ui/gui/menuregistry.h"
+#include "ui/menuhandlers.h"
+#include "ui/menumodel.h"
 
 #include "input/inputtesting.h"
 #include "storage/logcapture.h"
@@ -17,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 using namespace Qix;
@@ -221,3 +225,75 @@ TEST(KeyFilter, modifier_codes_are_shift_control_and_alt_of_either_side)
         EXPECT_EQ(MyWindowsKeyFilter::isModifier(code), modifier) << code;
     }
 }
+
+// --- with the program's menu bar --------------------------------------------------------------
+
+namespace {
+
+/// A window with the program's menu bar (Window > Minimize on Ctrl+M) and a focused text
+/// control; the key filter is made before or after the bar's own key handling.
+class MenuBarWindow : public testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        RemoteUtils::InitRemote();
+        if (GetParam())
+            filter = std::make_unique<KeyFilter>(keyboard);
+        registry = std::make_unique<MenuRegistry>();
+        if (!GetParam())
+            filter = std::make_unique<KeyFilter>(keyboard);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setMenuBar(registry->buildMenuBar(&window));
+        edit = new QLineEdit(&window);
+        layout->addWidget(edit);
+        handlers.bind(u"WindowMinimize"_s, [this] {
+            ++minimized;
+            return true;
+        });
+        handlers.setEnabler([](MenuModel &menus) { menus.setEnabled(u"WindowMinimize"_s, true); });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+
+        manager.add(shortcutNamed(u"Minimise"_s, 10, keyNamed(u"m"_s, InputCombo::ControlBit)));
+        manager.setTarget(&receiver);
+        filter->addListener(&manager);
+        keyboard.setModifiers(Qt::ControlModifier);
+    }
+
+    QWidget window;
+    MenuHandlers handlers{MenuHandlers::Role::Window, &window};
+    QLineEdit *edit = nullptr;
+    int minimized = 0;
+    QStringList log;
+    RecordingReceiver receiver{u"A"_s, log};
+    FixedKeyboardState keyboard;
+    std::unique_ptr<KeyFilter> filter;
+    std::unique_ptr<MenuRegistry> registry;
+    ShortcutManager manager;
+};
+
+} // namespace
+
+TEST_P(MenuBarWindow, a_shortcut_on_a_menu_key_wins_and_the_menu_has_it_otherwise)
+{
+    QTest::keyClick(window.windowHandle(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(minimized, 1) << "shortcuts are off: the menu item has its key";
+    EXPECT_TRUE(log.isEmpty());
+
+    manager.setEnabled(true);
+    QTest::keyClick(window.windowHandle(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(log, (QStringList{u"A:press Minimise"_s, u"A:release Minimise"_s}));
+    EXPECT_EQ(minimized, 1);
+    EXPECT_TRUE(edit->text().isEmpty());
+
+    manager.setEnabled(false);
+    QTest::keyClick(window.windowHandle(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(minimized, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuBarWindow, testing::Bool(), [](const auto &info) {
+    return std::string(info.param ? "filter_made_first" : "menu_bar_made_first");
+});
