@@ -16,7 +16,9 @@ function(qix_core_library name)
     add_library(${target} STATIC ${ARG_SOURCES})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${target} PRIVATE ${QIX_WARNINGS})
-    target_compile_definitions(${target} PUBLIC QIX_VERSION_STRING="${PROJECT_VERSION}")
+    target_compile_definitions(${target} PUBLIC QIX_VERSION_STRING="${PROJECT_VERSION}"
+        QIX_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} QIX_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+        QIX_VERSION_BUG=${PROJECT_VERSION_PATCH} QIX_BUILD_NUMBER=${QIX_BUILD_NUMBER})
     target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Sql Qt6::Network Qt6::Xml Qt6::Concurrent
                           ${ARG_DEPENDS})
     target_link_libraries(qixcore INTERFACE ${target})

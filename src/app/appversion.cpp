@@ -4,7 +4,7 @@ namespace Qix::AppVersion {
 
 QString displayVersion()
 {
-    return QStringLiteral("3.0.1.") + QString::number(Build);
+    return QStringLiteral("%1.%2.%3.").arg(Major).arg(Minor).arg(Bug) + QString::number(Build);
 }
 
 QString dottedVersion()

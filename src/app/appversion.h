@@ -4,15 +4,16 @@
 
 namespace Qix {
 
-/// The program's version numbers and the texts made from them.
+/// The program's version numbers and the texts made from them. The numbers come from the build
+/// (the top CMakeLists.txt), the one place that sets them.
 namespace AppVersion {
 
-inline constexpr int Major = 3;
-inline constexpr int Minor = 0;
-inline constexpr int Bug = 1;
-inline constexpr int Build = 430;
+inline constexpr int Major = QIX_VERSION_MAJOR;
+inline constexpr int Minor = QIX_VERSION_MINOR;
+inline constexpr int Bug = QIX_VERSION_BUG;
+inline constexpr int Build = QIX_BUILD_NUMBER;
 
-/// "3.0.1." followed by the build number: "3.0.1.430".
+/// Major, minor and bug followed by "." and the build number: "3.0.1.430".
 QString displayVersion();
 /// Major, minor, bug and build joined by ".": "3.0.1.430".
 QString dottedVersion();

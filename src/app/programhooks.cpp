@@ -18,6 +18,7 @@
 #include "library/gui/libraryloaderrordialog.h"
 #include "library/librarydatabase.h"
 #include "media/filetypemanager.h"
+#include "media/gui/imagemanager.h"
 #include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
 #include "timecode/videoaspectratio.h"
@@ -58,6 +59,11 @@ ProgramStartupHooks::~ProgramStartupHooks()
 void ProgramStartupHooks::createFileTypeManager()
 {
     m_fileTypes = std::make_unique<FileTypeManager>();
+}
+
+void ProgramStartupHooks::createImageManager()
+{
+    m_images = std::make_unique<ImageManager>();
 }
 
 void ProgramStartupHooks::createBackups(const QDateTime &runStart)

@@ -16,6 +16,7 @@ class DialogRunner;
 class DialogUtilities;
 class DocumentBackups;
 class FileTypeManager;
+class ImageManager;
 class InputDeviceManager;
 class KeyFilter;
 class KeyboardState;
@@ -39,6 +40,9 @@ public:
     void createFileTypeManager() override;
     /// None before the core start-up made it.
     FileTypeManager *fileTypeManager() const { return m_fileTypes.get(); }
+    /// The run's one picture cache; none before the core start-up made it.
+    void createImageManager() override;
+    ImageManager *imageManager() const { return m_images.get(); }
     void createBackups(const QDateTime &runStart) override;
     void preferencesLoaded() override;
     void migrateVersion2(bool preferences, bool shortcuts, bool overwrite) override;
@@ -75,6 +79,7 @@ private:
     PreferencesSettings &m_settings;
     DialogRunner &m_dialogs;
     std::unique_ptr<FileTypeManager> m_fileTypes;
+    std::unique_ptr<ImageManager> m_images;
     std::unique_ptr<DocumentBackups> m_backups;
     QPointer<BackupWindow> m_backupWindow;
     // Destroyed in reverse: the key filter goes before the manager it offers keys to.

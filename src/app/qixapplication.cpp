@@ -18,7 +18,7 @@
 #include "base/gui/dialogutilities.h"
 #include "base/gui/widgetdialogrunner.h"
 #include "base/logger.h"
-#include "base/util/textutilities.h"
+#include "base/util/qixweb.h"
 #include "controls/gui/textareaplugin.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
@@ -65,15 +65,6 @@ struct QixApplication::Services
     std::unique_ptr<App> app;
 };
 
-static void openWebLink(const QString &name)
-{
-    const QString address = TextUtilities::formatString(
-        QStringLiteral("{}/applink/{}/{}/{}/"), QStringLiteral("https://www.qixnoterra.com"),
-        QStringLiteral("linux"),
-        QStringLiteral("%1.%2").arg(AppVersion::Major).arg(AppVersion::Minor), name);
-    QDesktopServices::openUrl(QUrl(address));
-}
-
 QixApplication::QixApplication(int &argc, char **argv)
     : QApplication(argc, argv)
     , m_services(std::make_unique<Services>())
@@ -100,7 +91,11 @@ QixApplication::QixApplication(int &argc, char **argv)
     services.meetsSystemRequirements = [&s] {
         const RequirementsStatus status
             = SystemRequirements::evaluate(SystemRequirements::probe(s.commands));
-        return WindowsRequirementsDialog::meetsWindowsRequirements(status, openWebLink);
+        // The download pages are the maker's links under the service address of the
+        // preferences (staging when asked for).
+        const QixWeb web(s.settings.serverURL(),
+                         [](const QUrl &address) { return QDesktopServices::openUrl(address); });
+        return WindowsRequirementsDialog::meetsWindowsRequirements(status, web);
     };
     services.shiftHeld
         = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };

@@ -1,6 +1,7 @@
 #include "app/systemrequirements.h"
 
 #include "base/logger.h"
+#include "base/util/outsidetools.h"
 #include "controls/gui/customwebview.h"
 
 #include <QLocale>
@@ -58,24 +59,29 @@ bool webViewVersionMeets(const QString &version)
 RequirementsStatus evaluate(const SystemFacts &facts)
 {
     RequirementsStatus status;
-    Logger::debug(s_category, QStringLiteral("Windows ") + facts.osText);
-    status.hasWindows10
-        = !facts.windows || windowsVersionMeets(facts.osMajor, facts.osMinor, facts.osBuild);
+    status.windows = facts.windows;
     if (facts.windows) {
+        Logger::debug(s_category, QStringLiteral("Windows ") + facts.osText);
+        status.hasWindows10 = windowsVersionMeets(facts.osMajor, facts.osMinor, facts.osBuild);
         Logger::debug(s_category, QStringLiteral(".NET:\r\n") + facts.runtimesOutput);
         status.hasDotNet = dotNetOutputMeets(facts.runtimesOutput);
-    } else {
-        status.hasDotNet = true;
-    }
-    Logger::debug(s_category, QStringLiteral("WebView2 ") + facts.browserVersion);
-    status.hasWebView2 = webViewVersionMeets(facts.browserVersion);
-    if (facts.windows) {
+        Logger::debug(s_category, QStringLiteral("WebView2 ") + facts.browserVersion);
+        status.hasWebView2 = webViewVersionMeets(facts.browserVersion);
         status.hasTools = true;
-    } else {
-        Logger::debug(s_category, QStringLiteral("Audio tool: ")
-                                      + facts.toolsOutput.section(QLatin1Char('\n'), 0, 0));
-        status.hasTools = facts.toolsFinished && facts.toolsExitCode == 0;
+        return status;
     }
+    // Rows that mean nothing here pass without being shown.
+    status.hasWindows10 = true;
+    status.hasDotNet = true;
+    Logger::debug(s_category, QStringLiteral("System ") + facts.osText);
+    Logger::debug(s_category, QStringLiteral("Qt WebEngine ") + facts.browserVersion);
+    status.hasWebView2 = webViewVersionMeets(facts.browserVersion);
+    Logger::debug(s_category, QStringLiteral("Audio tool: ")
+                                  + facts.toolsOutput.section(QLatin1Char('\n'), 0, 0));
+    status.hasTools = facts.toolsFinished && facts.toolsExitCode == 0;
+    if (!status.hasTools)
+        Logger::warning(s_category,
+                        OutsideTools::missingAudioToolMessage(QStringLiteral("Transcription")));
     return status;
 }
 

@@ -47,15 +47,22 @@ struct SystemFacts
 /// The rows of the requirements dialog.
 struct RequirementsStatus
 {
+    /// Which rows apply: Windows, .NET and WebView2 on Windows; the Qt WebEngine runtime and
+    /// the audio tool everywhere else.
+    bool windows = false;
     bool hasWindows10 = false;
     bool hasDotNet = false;
+    /// The web engine: WebView2 on Windows, the Qt WebEngine runtime here.
     bool hasWebView2 = false;
+    /// The audio tool (ffmpeg): only transcription needs it, so it never blocks start-up.
     bool hasTools = false;
-    bool allMet() const { return hasWindows10 && hasDotNet && hasWebView2 && hasTools; }
+    /// Everything the program cannot run without.
+    bool allMet() const { return hasWebView2 && (!windows || (hasWindows10 && hasDotNet)); }
 };
 
 /// The system requirements check: Windows 10.0.19045, .NET 8 and WebView2 on Windows; on
-/// Linux the Qt WebEngine runtime and the audio tool (the Windows rows pass).
+/// Linux the Qt WebEngine runtime, which start-up needs, and the audio tool, which only
+/// transcription needs (a missing one is a warning; the Windows rows pass unseen).
 namespace SystemRequirements {
 
 inline constexpr int ToolTimeoutMs = 5000;
@@ -64,7 +71,8 @@ bool windowsVersionMeets(int major, int minor, int build);
 /// "Microsoft.NETCore.App 8." anywhere, any letter case.
 bool dotNetOutputMeets(const QString &output);
 bool webViewVersionMeets(const QString &version);
-/// Logs the three DEBUG lines and decides each row.
+/// Logs the DEBUG lines and decides each row; a missing audio tool is also a WARN line that
+/// names the package to install.
 RequirementsStatus evaluate(const SystemFacts &facts);
 /// The facts of this system; runs the audio tool (program name from the preferences).
 SystemFacts probe(CommandRunner &runner, const QString &audioTool = QStringLiteral("ffmpeg"));

@@ -1,5 +1,8 @@
 #include "app/windowsrequirementsdialog.h"
 
+#include "base/util/outsidetools.h"
+#include "base/util/qixweb.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,10 +11,12 @@
 
 namespace Qix {
 
-WindowsRequirementsDialog::WindowsRequirementsDialog(std::function<void(const QString &)> openLink,
-                                                     QWidget *parent)
+// The package that brings the Qt WebEngine runtime (its helper process) on Debian.
+static const char *const s_webEnginePackage = "libqt6webenginecore6-bin";
+
+WindowsRequirementsDialog::WindowsRequirementsDialog(const QixWeb &web, QWidget *parent)
     : QDialog(parent)
-    , m_openLink(std::move(openLink))
+    , m_web(web)
 {
     setWindowTitle(QStringLiteral("Missing System Requirements"));
     setMinimumSize(64, 64);
@@ -32,50 +37,62 @@ WindowsRequirementsDialog::WindowsRequirementsDialog(std::function<void(const QS
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     int row = 0;
-    auto addRow = [&](const char *name, const QString &caption, const QString &buttonText,
-                      const QString &link, QLabel *&status, QPushButton *&button) {
+    QFont big = font();
+    big.setPointSize(16);
+    auto addRow = [&](const char *name, const QString &caption, QLabel *&status) {
         status = new QLabel(this);
         status->setObjectName(QLatin1String(name));
-        QFont big = status->font();
-        big.setPointSize(16);
         status->setFont(big);
         auto *label = new QLabel(caption, this);
         label->setFont(big);
-        button = new QPushButton(buttonText, this);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, link] {
-            if (m_openLink)
-                m_openLink(link);
-        });
         grid->addWidget(status, row, 0);
         grid->addWidget(label, row, 1);
-        grid->addWidget(button, row, 2);
-        ++row;
+        return label;
     };
-    addRow("WindowsStatus", QStringLiteral("Windows 10 Version 22H2 (2022 Update)"),
-           QStringLiteral("Download Windows 11"), QStringLiteral("windows11"), m_windowsStatus,
-           m_downloadWindows);
-    addRow("DotNetStatus", QStringLiteral("Microsoft .NET 8"), QStringLiteral("Download .NET"),
-           QStringLiteral("dotnet"), m_dotNetStatus, m_downloadDotNet);
-    addRow("WebViewStatus", QStringLiteral("Microsoft WebView2"),
-           QStringLiteral("Download WebView2"), QStringLiteral("webview2"), m_webViewStatus,
-           m_downloadWebView);
-    addRow("ToolsStatus", QStringLiteral("FFmpeg (audio extraction)"),
-           QStringLiteral("Download FFmpeg"), QStringLiteral("ffmpeg"), m_toolsStatus,
-           m_downloadTools);
+    auto addButton = [&](const QString &text, bool (QixWeb::*open)() const) {
+        auto *button = new QPushButton(text, this);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, open] { (m_web.*open)(); });
+        grid->addWidget(button, row++, 2);
+        return button;
+    };
+    // The package to install, on its own line under its row's caption.
+    auto addHint = [&](const char *package) {
+        auto *hint = new QLabel(
+            QStringLiteral("Install the package \"%1\"").arg(QString::fromLatin1(package)), this);
+        hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(hint, row + 1, 1, 1, 2);
+        return hint;
+    };
+
+    QLabel *windowsLabel = addRow(
+        "WindowsStatus", QStringLiteral("Windows 10 Version 22H2 (2022 Update)"), m_windowsStatus);
+    m_downloadWindows
+        = addButton(QStringLiteral("Download Windows 11"), &QixWeb::openWindows11Page);
+    QLabel *dotNetLabel
+        = addRow("DotNetStatus", QStringLiteral("Microsoft .NET 8"), m_dotNetStatus);
+    m_downloadDotNet = addButton(QStringLiteral("Download .NET"), &QixWeb::openDotNetPage);
+    m_windowsRows = {m_windowsStatus, windowsLabel, m_downloadWindows,
+                     m_dotNetStatus,  dotNetLabel,  m_downloadDotNet};
+
+    m_webViewLabel = addRow("WebViewStatus", QStringLiteral("Microsoft WebView2"), m_webViewStatus);
+    m_webViewHint = addHint(s_webEnginePackage);
+    m_downloadWebView = addButton(QStringLiteral("Download WebView2"), &QixWeb::openWebView2Page);
+    ++row;
+
+    QLabel *toolsLabel
+        = addRow("ToolsStatus", QStringLiteral("FFmpeg (audio for transcription)"), m_toolsStatus);
+    m_toolsHint = addHint(OutsideTools::AudioToolPackage);
+    ++row;
+    m_toolsRow = {m_toolsStatus, toolsLabel, m_toolsHint};
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
-    auto *explanation = new QLabel(
-        QStringLiteral("The Download buttons will take you to the Microsoft web page that allows "
-                       "you to download the needed requirement. Try running QixNoterra again "
-                       "once the requirements are installed.\n\nIf you cannot meet these "
-                       "requirements, consider using QixNoterra 2, which supports older "
-                       "systems."),
-        this);
-    explanation->setObjectName(QStringLiteral("Label5"));
-    explanation->setWordWrap(true);
-    layout->addWidget(explanation);
+    m_explanation = new QLabel(this);
+    m_explanation->setObjectName(QStringLiteral("Label5"));
+    m_explanation->setWordWrap(true);
+    m_explanation->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_explanation);
     layout->addStretch(1);
 
     m_quit = new QPushButton(QStringLiteral("Quit QixNoterra"), this);
@@ -86,6 +103,7 @@ WindowsRequirementsDialog::WindowsRequirementsDialog(std::function<void(const QS
     buttons->addStretch(1);
     buttons->addWidget(m_quit);
     layout->addLayout(buttons);
+    updateRequirements();
 }
 
 void WindowsRequirementsDialog::keyPressEvent(QKeyEvent *event)
@@ -106,24 +124,59 @@ void WindowsRequirementsDialog::setStatus(const RequirementsStatus &status)
 void WindowsRequirementsDialog::updateStatus(QLabel *status, QPushButton *download, bool met)
 {
     status->setText(met ? QStringLiteral("\u2705 OK") : QStringLiteral("\u274C Missing"));
-    download->setVisible(!met);
+    if (download)
+        download->setVisible(!met);
 }
 
 void WindowsRequirementsDialog::updateRequirements()
 {
-    updateStatus(m_windowsStatus, m_downloadWindows, m_status.hasWindows10);
-    updateStatus(m_dotNetStatus, m_downloadDotNet, m_status.hasDotNet);
-    updateStatus(m_webViewStatus, m_downloadWebView, m_status.hasWebView2);
-    updateStatus(m_toolsStatus, m_downloadTools, m_status.hasTools);
+    const bool windows = m_status.windows;
+    for (QWidget *widget : std::as_const(m_windowsRows))
+        widget->setVisible(windows);
+    for (QWidget *widget : std::as_const(m_toolsRow))
+        widget->setVisible(!windows);
+    if (windows) {
+        updateStatus(m_windowsStatus, m_downloadWindows, m_status.hasWindows10);
+        updateStatus(m_dotNetStatus, m_downloadDotNet, m_status.hasDotNet);
+        updateStatus(m_webViewStatus, m_downloadWebView, m_status.hasWebView2);
+        m_webViewLabel->setText(QStringLiteral("Microsoft WebView2"));
+        m_webViewHint->hide();
+        m_explanation->setText(QStringLiteral(
+            "The Download buttons will take you to the Microsoft web page that allows you to "
+            "download the needed requirement. Try running QixNoterra again once the "
+            "requirements are installed.\r\n\r\nIf you cannot meet these requirements, consider "
+            "using QixNoterra 2, which supports older systems."));
+        return;
+    }
+    // Here the requirements are packages of the system, not downloads.
+    updateStatus(m_webViewStatus, nullptr, m_status.hasWebView2);
+    m_downloadWebView->hide();
+    m_webViewLabel->setText(QStringLiteral("Qt WebEngine runtime"));
+    m_webViewHint->setVisible(!m_status.hasWebView2);
+    m_toolsStatus->setText(m_status.hasTools ? QStringLiteral("\u2705 OK")
+                                             : QStringLiteral("\u26A0\uFE0F Missing"));
+    m_toolsHint->setVisible(!m_status.hasTools);
+    QStringList packages;
+    if (!m_status.hasWebView2)
+        packages << QString::fromLatin1(s_webEnginePackage);
+    if (!m_status.hasTools)
+        packages << QString::fromLatin1(OutsideTools::AudioToolPackage);
+    QString text = QStringLiteral("Install the missing packages with the system's package "
+                                  "manager, then start QixNoterra again.");
+    if (!packages.isEmpty())
+        text += QStringLiteral(" On Debian: sudo apt install ") + packages.join(QLatin1Char(' '));
+    text += QStringLiteral("\n\nWithout ffmpeg QixNoterra runs, but cannot transcribe media "
+                           "automatically.");
+    m_explanation->setText(text);
 }
 
-bool WindowsRequirementsDialog::meetsWindowsRequirements(
-    const RequirementsStatus &status, std::function<void(const QString &)> openLink,
-    std::function<void(QDialog &)> show)
+bool WindowsRequirementsDialog::meetsWindowsRequirements(const RequirementsStatus &status,
+                                                         const QixWeb &web,
+                                                         std::function<void(QDialog &)> show)
 {
     if (status.allMet())
         return true;
-    WindowsRequirementsDialog dialog(std::move(openLink));
+    WindowsRequirementsDialog dialog(web);
     dialog.setStatus(status);
     dialog.updateRequirements();
     if (show)

@@ -11,53 +11,61 @@ class QPushButton;
 
 namespace Qix {
 
-class DialogRunner;
+class QixWeb;
 
-/// "Missing System Requirements": each requirement present or missing, a download page for
-/// each missing one, and "Quit QixNoterra".
+/// "Missing System Requirements": each requirement present or missing, and "Quit
+/// QixNoterra". On Windows its rows are Windows 10, .NET 8 and WebView2, each missing one with
+/// a download button (a QixWeb link); elsewhere the Qt WebEngine runtime and ffmpeg under
+/// their own names, each missing one with the package to install (ffmpeg only as a warning).
 class WindowsRequirementsDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    /// openLink receives the web link's name ("windows11", "dotnet", "webview2", "ffmpeg").
-    explicit WindowsRequirementsDialog(std::function<void(const QString &)> openLink,
-                                       QWidget *parent = nullptr);
+    /// web opens the download pages; held by reference.
+    explicit WindowsRequirementsDialog(const QixWeb &web, QWidget *parent = nullptr);
 
     void setStatus(const RequirementsStatus &status);
     void updateRequirements();
     static void updateStatus(QLabel *status, QPushButton *download, bool met);
 
-    /// Runs the check; shows the dialog (through show, normally exec) when something is
-    /// missing; true only when everything is there.
-    static bool meetsWindowsRequirements(const RequirementsStatus &status,
-                                         std::function<void(const QString &)> openLink,
+    /// Shows the dialog (through show, normally exec) when something the program cannot run
+    /// without is missing; true only when nothing is.
+    static bool meetsWindowsRequirements(const RequirementsStatus &status, const QixWeb &web,
                                          std::function<void(QDialog &)> show = {});
 
     QLabel *windowsStatus() const { return m_windowsStatus; }
     QLabel *dotNetStatus() const { return m_dotNetStatus; }
     QLabel *webViewStatus() const { return m_webViewStatus; }
+    QLabel *webViewLabel() const { return m_webViewLabel; }
     QLabel *toolsStatus() const { return m_toolsStatus; }
+    QLabel *webViewHint() const { return m_webViewHint; }
+    QLabel *toolsHint() const { return m_toolsHint; }
+    QLabel *explanation() const { return m_explanation; }
     QPushButton *downloadWindowsButton() const { return m_downloadWindows; }
     QPushButton *downloadDotNetButton() const { return m_downloadDotNet; }
     QPushButton *downloadWebViewButton() const { return m_downloadWebView; }
-    QPushButton *downloadToolsButton() const { return m_downloadTools; }
     QPushButton *quitButton() const { return m_quit; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    std::function<void(const QString &)> m_openLink;
+    const QixWeb &m_web;
     RequirementsStatus m_status;
+    QList<QWidget *> m_windowsRows;
+    QList<QWidget *> m_toolsRow;
     QLabel *m_windowsStatus = nullptr;
     QLabel *m_dotNetStatus = nullptr;
     QLabel *m_webViewStatus = nullptr;
+    QLabel *m_webViewLabel = nullptr;
     QLabel *m_toolsStatus = nullptr;
+    QLabel *m_webViewHint = nullptr;
+    QLabel *m_toolsHint = nullptr;
+    QLabel *m_explanation = nullptr;
     QPushButton *m_downloadWindows = nullptr;
     QPushButton *m_downloadDotNet = nullptr;
     QPushButton *m_downloadWebView = nullptr;
-    QPushButton *m_downloadTools = nullptr;
     QPushButton *m_quit = nullptr;
 };
 

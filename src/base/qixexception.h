@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <stdexcept>
 
 namespace Qix {
@@ -26,5 +27,22 @@ public:
 private:
     QString m_message;
 };
+
+/// The text of a caught failure for logs and messages: the exception's message, "unknown
+/// error" for anything that is no std::exception, nothing for no failure.
+inline QString describeException(const std::exception_ptr &error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const QixException &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
 
 } // namespace Qix

@@ -2,7 +2,6 @@
 
 #include "base/logger.h"
 
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -22,12 +21,10 @@ bool PreferencesEnvironment::isBetaBuild() const
 
 QString PreferencesEnvironment::dottedVersion() const
 {
-    QStringList parts = QString::fromLatin1(QIX_VERSION_STRING).split(u'.');
-    while (parts.size() < 3)
-        parts.append(u"0"_s);
-    parts = parts.mid(0, 3);
-    parts.append(QString::number(BuildNumber));
-    return parts.join(u'.');
+    return u"%1.%2.%3.%4"_s.arg(QIX_VERSION_MAJOR)
+        .arg(QIX_VERSION_MINOR)
+        .arg(QIX_VERSION_BUG)
+        .arg(BuildNumber);
 }
 
 void PreferencesEnvironment::showBetaDataNotice()

@@ -12,14 +12,15 @@ class PreferencesEnvironment
 {
 public:
     /// The build number that the welcome wizard stores once it has been seen.
-    static constexpr qint64 BuildNumber = 430;
+    static constexpr qint64 BuildNumber = QIX_BUILD_NUMBER;
 
     virtual ~PreferencesEnvironment();
 
     /// The current local date and time.
     virtual QDateTime now() const;
     virtual bool isBetaBuild() const;
-    /// The four version numbers joined by ".": the program version and the build number.
+    /// The four version numbers joined by ".": the program version and the build number, as
+    /// the build sets them ("3.0.1.430").
     virtual QString dottedVersion() const;
     /// Shows the notice on data collected from beta builds; here only a log line, as no window
     /// exists in the core.

@@ -4,6 +4,10 @@
 #include "app/builtinpictures.h"
 #include "app/systemrequirements.h"
 #include "app/windowsrequirementsdialog.h"
+#include "base/util/qixweb.h"
+#include "storage/apppreferences.h"
+#include "storage/preferencesenvironment.h"
+#include "storage/logcapture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,6 +23,16 @@ TEST(AppVersion, texts_and_stage)
     EXPECT_EQ(AppVersion::displayVersion(), QStringLiteral("3.0.1.430"));
     EXPECT_EQ(AppVersion::dottedVersion(), QStringLiteral("3.0.1.430"));
     EXPECT_FALSE(AppVersion::isBeta());
+}
+
+TEST(AppVersion, the_preferences_and_the_build_tell_the_same_version)
+{
+    // The update check asks for the version the preferences report; it must be this one.
+    EXPECT_EQ(Qix::PreferencesEnvironment::standard().dottedVersion(), AppVersion::dottedVersion());
+    EXPECT_EQ(Qix::AppPreferences().appcastVersion(), AppVersion::dottedVersion());
+    EXPECT_EQ(QStringLiteral(QIX_VERSION_STRING),
+              QStringLiteral("%1.%2.%3").arg(AppVersion::Major).arg(AppVersion::Minor).arg(
+                  AppVersion::Bug));
 }
 
 namespace {
@@ -151,22 +165,50 @@ INSTANTIATE_TEST_SUITE_P(
                     DotNetCase{"nothing", "", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Requirements, linux_needs_the_web_runtime_and_the_audio_tool)
+TEST(Requirements, linux_needs_the_web_runtime_and_only_warns_without_the_audio_tool)
 {
+    LogCapture log;
     SystemFacts facts;
     facts.browserVersion = QStringLiteral("108.0");
     facts.toolsFinished = true;
     facts.toolsExitCode = 0;
     EXPECT_TRUE(SystemRequirements::evaluate(facts).allMet());
-    facts.toolsFinished = false; // ran past its time limit
-    EXPECT_FALSE(SystemRequirements::evaluate(facts).hasTools);
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("WARN")).isEmpty());
+
+    facts.toolsFinished = false; // ran past its time limit, or is not there
+    const RequirementsStatus noTool = SystemRequirements::evaluate(facts);
+    EXPECT_FALSE(noTool.hasTools);
+    EXPECT_TRUE(noTool.allMet()) << "a missing ffmpeg must not block start-up";
+    EXPECT_EQ(log.lines().filter(QStringLiteral("WARN")),
+              QStringList{QStringLiteral("WARN [requirements] Transcription needs ffmpeg, which is "
+                                         "not installed. Install the package \"ffmpeg\" (on "
+                                         "Debian: sudo apt install ffmpeg) and try again.")});
+
     facts.toolsFinished = true;
     facts.browserVersion.clear();
     const RequirementsStatus status = SystemRequirements::evaluate(facts);
-    EXPECT_TRUE(status.hasWindows10);
-    EXPECT_TRUE(status.hasDotNet);
+    EXPECT_FALSE(status.windows);
     EXPECT_FALSE(status.hasWebView2);
+    EXPECT_FALSE(status.allMet());
     EXPECT_EQ(SystemRequirements::getBrowserVersion(facts), QStringLiteral("Unknown"));
+    EXPECT_FALSE(log.lines().filter(QStringLiteral("DEBUG [requirements] Qt WebEngine")).isEmpty());
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("DEBUG [requirements] Windows")).isEmpty());
+}
+
+TEST(Requirements, windows_needs_all_three_of_its_rows)
+{
+    SystemFacts facts;
+    facts.windows = true;
+    facts.osMajor = 10;
+    facts.osBuild = 19045;
+    facts.runtimesOutput = QStringLiteral("Microsoft.NETCore.App 8.0.1 [C:\\dotnet]");
+    facts.browserVersion = QStringLiteral("120.0");
+    EXPECT_TRUE(SystemRequirements::evaluate(facts).allMet());
+    facts.osBuild = 19044;
+    EXPECT_FALSE(SystemRequirements::evaluate(facts).allMet());
+    facts.osBuild = 19045;
+    facts.runtimesOutput.clear();
+    EXPECT_FALSE(SystemRequirements::evaluate(facts).allMet());
 }
 
 TEST(Requirements, the_audio_tool_runs_without_a_shell_and_with_a_time_limit)
@@ -182,32 +224,75 @@ TEST(Requirements, the_audio_tool_runs_without_a_shell_and_with_a_time_limit)
     EXPECT_EQ(quick.text.trimmed(), QStringLiteral("a;b"));
 }
 
-TEST(Requirements, dialog_marks_each_row_and_offers_downloads_for_the_missing)
+TEST(Requirements, windows_dialog_offers_the_maker_download_links_for_the_missing)
 {
     RequirementsStatus status;
+    status.windows = true;
     status.hasWindows10 = true;
     status.hasDotNet = true;
     status.hasTools = true;
     QStringList opened;
+    // The service address of the preferences, staging included.
+    const Qix::QixWeb web(Qix::AppPreferences::stagingServerURL(), [&](const QUrl &address) {
+        opened << address.toString();
+        return true;
+    });
     bool shown = false;
     const bool met = WindowsRequirementsDialog::meetsWindowsRequirements(
-        status, [&](const QString &link) { opened << link; },
-        [&](QDialog &dialog) {
+        status, web, [&](QDialog &dialog) {
             shown = true;
             auto &d = static_cast<WindowsRequirementsDialog &>(dialog);
             EXPECT_EQ(d.windowsStatus()->text(), QStringLiteral("\u2705 OK"));
             EXPECT_EQ(d.webViewStatus()->text(), QStringLiteral("\u274C Missing"));
+            EXPECT_EQ(d.webViewLabel()->text(), QStringLiteral("Microsoft WebView2"));
             EXPECT_TRUE(d.downloadWindowsButton()->isHidden());
             EXPECT_FALSE(d.downloadWebViewButton()->isHidden());
+            EXPECT_TRUE(d.toolsStatus()->isHidden());
             d.downloadWebViewButton()->click();
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Missing System Requirements"));
         });
     EXPECT_FALSE(met);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(opened, QStringList{"webview2"});
+    EXPECT_EQ(opened, QStringList{QStringLiteral(
+                          "https://staging.services.qixnoterra.com/applink/win/3.0/webview2/")});
     status.hasWebView2 = true;
     EXPECT_TRUE(WindowsRequirementsDialog::meetsWindowsRequirements(
-        status, {}, [](QDialog &) { ADD_FAILURE() << "no dialog when all is there"; }));
+        status, web, [](QDialog &) { ADD_FAILURE() << "no dialog when all is there"; }));
+}
+
+TEST(Requirements, linux_dialog_names_its_own_rows_and_the_packages_to_install)
+{
+    RequirementsStatus status; // no web engine, no ffmpeg
+    status.hasWindows10 = true;
+    status.hasDotNet = true;
+    const Qix::QixWeb web(Qix::AppPreferences::productionServerURL(), [](const QUrl &) {
+        ADD_FAILURE() << "no download link on Linux";
+        return false;
+    });
+    bool shown = false;
+    EXPECT_FALSE(WindowsRequirementsDialog::meetsWindowsRequirements(
+        status, web, [&](QDialog &dialog) {
+            shown = true;
+            auto &d = static_cast<WindowsRequirementsDialog &>(dialog);
+            // Nothing claims Windows or .NET on a system that has neither.
+            EXPECT_TRUE(d.windowsStatus()->isHidden());
+            EXPECT_TRUE(d.dotNetStatus()->isHidden());
+            EXPECT_TRUE(d.downloadWindowsButton()->isHidden());
+            EXPECT_TRUE(d.downloadDotNetButton()->isHidden());
+            EXPECT_TRUE(d.downloadWebViewButton()->isHidden());
+            EXPECT_EQ(d.webViewLabel()->text(), QStringLiteral("Qt WebEngine runtime"));
+            EXPECT_EQ(d.webViewStatus()->text(), QStringLiteral("\u274C Missing"));
+            EXPECT_EQ(d.toolsStatus()->text(), QStringLiteral("\u26A0\uFE0F Missing"));
+            EXPECT_FALSE(d.webViewHint()->isHidden());
+            EXPECT_FALSE(d.toolsHint()->isHidden());
+            EXPECT_TRUE(d.explanation()->text().contains(
+                QStringLiteral("sudo apt install libqt6webenginecore6-bin ffmpeg")));
+            EXPECT_FALSE(d.explanation()->text().contains(QStringLiteral("Microsoft")));
+        }));
+    EXPECT_TRUE(shown);
+    status.hasWebView2 = true;
+    EXPECT_TRUE(WindowsRequirementsDialog::meetsWindowsRequirements(
+        status, web, [](QDialog &) { ADD_FAILURE() << "a missing ffmpeg shows no dialog"; }));
 }
 
 TEST(Requirements, locale_is_cut_at_the_first_at_sign)

@@ -1,10 +1,13 @@
 #include "support/printers.h"
 
+#include "app/preferencessettings.h"
+#include "app/programhooks.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/scripteddialogrunner.h"
+#include "media/gui/imagemanager.h"
 #include "transcript/transcriptcontent.h"
 #include "transcript/transcriptdocument.h"
 
@@ -78,4 +81,17 @@ TEST_F(TranscriptDocuments, new_documents_are_untitled_and_saving_asks_for_a_fil
     auto reopened = source.openFile(target);
     ASSERT_TRUE(reopened.hasValue());
     EXPECT_EQ(reopened.value()->text(), QStringLiteral("typed"));
+}
+
+TEST_F(TranscriptDocuments, the_start_up_step_makes_the_one_picture_cache)
+{
+    PreferencesSettings settings([] { return nullptr; });
+    ProgramStartupHooks hooks([] { return nullptr; }, source, settings, runner);
+    EXPECT_EQ(hooks.imageManager(), nullptr);
+    hooks.createImageManager();
+    ImageManager *images = hooks.imageManager();
+    ASSERT_NE(images, nullptr);
+    // No picture comes from it in this program, and none is remembered.
+    EXPECT_EQ(images->getImage(QStringLiteral("logo")), nullptr);
+    EXPECT_EQ(images->cachedCount(), 0);
 }

@@ -86,7 +86,7 @@ TEST_F(Preferences, without_a_file_every_preference_is_its_default)
     EXPECT_EQ(prefs.transcriptFontSize(), 16);
     EXPECT_TRUE(prefs.warnImpreciseMedia());
     EXPECT_TRUE(prefs.getKnownDevices().isEmpty());
-    EXPECT_EQ(prefs.appcastVersion(), u"3.0.0.430"_s);
+    EXPECT_EQ(prefs.appcastVersion(), u"3.0.1.430"_s);
     EXPECT_FALSE(prefs.hasHiddenPreferences());
     EXPECT_TRUE(prefs.showWelcomeSetup());
     EXPECT_TRUE(prefs.timeForAutoUpdateCheck());

@@ -1,9 +1,11 @@
 #include "base/gui/dialogutilities.h"
 
+#include "base/applocations.h"
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/markdownoutputstream.h"
 #include "base/qixassert.h"
+#include "base/qixexception.h"
 #include "base/util/fileutilities.h"
 
 #include <QApplication>
@@ -284,7 +286,21 @@ DialogUtilities::dlgGetShortcutDefinition(std::shared_ptr<InputCombo> current,
 void DialogUtilities::dlgHandleException(std::exception_ptr exception)
 {
     std::unique_ptr<ExceptionReportDialog> dialog = m_factory.createExceptionReport();
-    QIX_ASSERT(dialog, return);
+    if (!dialog) {
+        // Without the report dialog the user still hears of it: never only a log line.
+        const std::optional<QString> logFile = AppLocations::logFile();
+        MessageRequest request;
+        request.icon = MessageIcon::Caution;
+        request.title = QStringLiteral("QixNoterra");
+        request.message
+            = QStringLiteral("Something went wrong: %1").arg(describeException(exception));
+        request.explanation
+            = logFile ? QStringLiteral("QixNoterra keeps running. The log file has the details: %1")
+                            .arg(QDir::toNativeSeparators(*logFile))
+                      : QStringLiteral("QixNoterra keeps running. The log has the details.");
+        m_runner.runMessage(request);
+        return;
+    }
     dialog->setException(std::move(exception));
     dialog->runModal();
 }

@@ -1,14 +1,17 @@
 #include "standins.h"
 
+#include "base/applocations.h"
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogresult.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/scripteddialogrunner.h"
+#include "base/qixexception.h"
 
 #include "support/printers.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -302,10 +305,29 @@ TEST(DialogOpeners, dialogs_the_program_lacks_open_nothing_and_give_empty_result
     EXPECT_FALSE(utilities.dlgExport(document, end, u"txt"_s));
     utilities.dlgExportAdvancedEncoding(format);
     EXPECT_EQ(utilities.dlgGetShortcutDefinition(nullptr, &shortcut), nullptr);
-    utilities.dlgHandleException(std::make_exception_ptr(std::runtime_error("boom")));
     utilities.dlgImportWizard(importer, u"txt"_s);
     EXPECT_EQ(utilities.dlgSetTranscriptWidth(nullptr, 60).getCommandID(), 0);
     utilities.dlgSetupFootPedal();
     utilities.dlgWordCount(u"a"_s, u"a b"_s);
     EXPECT_TRUE(runner.messages().isEmpty());
+}
+
+TEST(DialogOpeners, an_unhandled_error_without_the_report_dialog_is_still_shown)
+{
+    QTemporaryDir dir;
+    AppLocations::setApplicationDataFolder(dir.path());
+    ScriptedDialogRunner runner;
+    DialogFactory none;
+    BugReportSources sources;
+    DialogUtilities utilities(runner, none, sources);
+    utilities.dlgHandleException(std::make_exception_ptr(std::runtime_error("boom")));
+    utilities.dlgHandleException(std::make_exception_ptr(QixException(u"Grüße failed"_s)));
+    AppLocations::resetRoots();
+    ASSERT_EQ(runner.messages().size(), 2);
+    const MessageRequest &shown = runner.messages().at(0);
+    EXPECT_EQ(shown.message, u"Something went wrong: boom"_s);
+    EXPECT_EQ(shown.explanation, u"QixNoterra keeps running. The log file has the details: "_s
+                                     + dir.path() + u"/QixNoterra/qixnoterra_log.txt"_s);
+    EXPECT_EQ(shown.icon, MessageIcon::Caution);
+    EXPECT_EQ(runner.messages().at(1).message, u"Something went wrong: Grüße failed"_s);
 }
