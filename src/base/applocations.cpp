@@ -214,7 +214,7 @@ std::optional<QString> AppLocations::whisperTool()
     const QString folder = resourcesFolder();
     if (folder.isEmpty() || !QFileInfo::exists(folder))
         return std::nullopt;
-    return entry(entry(folder, u"whisper-cli"_s), u"Whisper.exe"_s);
+    return entry(entry(folder, u"whisper-cli"_s), u"qixwhisper"_s);
 }
 
 } // namespace Qix

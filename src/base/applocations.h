@@ -41,7 +41,8 @@ public:
 
     /// "wav-trans.exe" in the resources folder; none when that folder is missing.
     static std::optional<QString> transcodeTool();
-    /// "whisper-cli/Whisper.exe" in the resources folder; none when that folder is missing.
+    /// "whisper-cli/qixwhisper" (the recognizer this program builds) in the resources folder;
+    /// none when that folder is missing.
     static std::optional<QString> whisperTool();
 
     /// The roots in use. By default: GenericDataLocation, GenericConfigLocation and the

@@ -206,7 +206,7 @@ TEST_F(Locations, tools_need_the_resources_folder_but_not_the_tool)
     ASSERT_TRUE(QDir().mkpath(res));
     EXPECT_EQ(AppLocations::transcodeTool(), std::optional<QString>(res + u"/wav-trans.exe"_s));
     EXPECT_EQ(AppLocations::whisperTool(),
-              std::optional<QString>(res + u"/whisper-cli/Whisper.exe"_s));
+              std::optional<QString>(res + u"/whisper-cli/qixwhisper"_s));
 }
 
 TEST(AppLocationsRoots, default_root_is_the_generic_data_location)
