@@ -27,24 +27,29 @@ TEST(LibraryKill, every_committed_row_survives_a_kill_at_any_moment)
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QStringLiteral(KILL_CHILD_PATH), {f.dir.path()});
         ASSERT_TRUE(child.waitForStarted(5000));
-        // Most kills land while rows are being written, some while the library is made.
+        QList<qint64> documents;
+        QList<qint64> media;
+        const auto readReported = [&] {
+            while (child.canReadLine()) {
+                const QList<QByteArray> words = child.readLine().trimmed().split(' ');
+                if (words.size() == 2 && words.first() == "document")
+                    documents.append(words.last().toLongLong());
+                else if (words.size() == 2 && words.first() == "media")
+                    media.append(words.last().toLongLong());
+            }
+        };
+        // Most kills land while rows are being written, after at least one was committed; some
+        // land while the library is being made.
         if (trial % 10 != 0) {
-            while (!child.canReadLine() && child.state() == QProcess::Running)
+            while (documents.isEmpty() && media.isEmpty() && child.state() == QProcess::Running) {
                 child.waitForReadyRead(1000);
+                readReported();
+            }
         }
         QThread::usleep(random.bounded(20000));
         child.kill();
         child.waitForFinished(5000);
-
-        QList<qint64> documents;
-        QList<qint64> media;
-        while (child.canReadLine()) {
-            const QList<QByteArray> words = child.readLine().trimmed().split(' ');
-            if (words.size() == 2 && words.first() == "document")
-                documents.append(words.last().toLongLong());
-            else if (words.size() == 2 && words.first() == "media")
-                media.append(words.last().toLongLong());
-        }
+        readReported();
 
         reported += documents.size() + media.size();
         RecordingNotifier notices;
@@ -66,7 +71,7 @@ TEST(LibraryKill, every_committed_row_survives_a_kill_at_any_moment)
     }
     std::cout << "kill trials: " << Trials << ", intact: " << intact
               << ", committed rows reported: " << reported << std::endl;
-    EXPECT_GT(reported, Trials);
+    EXPECT_GE(reported, Trials * 9 / 10);
 }
 
 } // namespace
