@@ -1,0 +1,58 @@
+#include "ui/windowgeometry.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Qix::WindowGeometry {
+
+static bool within(qint64 value, qint64 from, qint64 span)
+{
+    return value >= from && value <= from + span;
+}
+
+bool isWindowOnScreen(const QList<QRect> &screens, qint64 left, qint64 top, qint64 width,
+                      qint64 height)
+{
+    const qint64 right = left + width;
+    const qint64 bottom = top + height;
+    for (const QRect &s : screens) {
+        const bool across = within(left, s.x(), s.width()) || within(right, s.x(), s.width());
+        const bool down = within(top, s.y(), s.height()) || within(bottom, s.y(), s.height());
+        if (across && down)
+            return true;
+    }
+    return false;
+}
+
+std::optional<qsizetype> screenContaining(const QList<QRect> &screens, qint64 x, qint64 y)
+{
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const QRect &s = screens.at(i);
+        if (x >= s.x() && x < qint64(s.x()) + s.width() && y >= s.y()
+            && y < qint64(s.y()) + s.height())
+            return i;
+    }
+    return std::nullopt;
+}
+
+QString windowPosition(const QRect &content)
+{
+    return u"%1,%2,%3,%4"_s.arg(content.x()).arg(content.y()).arg(content.width()).arg(
+        content.height());
+}
+
+QRect placeFloating(const QRect &available, const QRect &content, int frameTopOffset,
+                    int frameHeight, qint64 &nextTop)
+{
+    if (nextTop == 0)
+        nextTop = available.y();
+    QRect placed = content;
+    if (available.width() < 1100)
+        placed.setWidth(180);
+    // The outer top goes to nextTop; the content's right edge to the area's right edge.
+    placed.moveTop(int(nextTop) + frameTopOffset);
+    placed.moveLeft(available.x() + available.width() - placed.width());
+    nextTop += frameHeight;
+    return placed;
+}
+
+} // namespace Qix::WindowGeometry
