@@ -2,6 +2,7 @@
 
 #include "app/appdocument.h"
 #include "app/appsettings.h"
+#include "app/appwindowmanager.h"
 #include "app/scheduler.h"
 #include "app/startuphooks.h"
 #include "base/appbroadcaster.h"
@@ -170,6 +171,11 @@ void App::startupCore()
     startupRecentFiles();
     m_services.hooks.createSearchOptions();
     m_services.hooks.createImageManager();
+    m_windowManagerObject = std::make_unique<AppWindowManager>(*this);
+    m_windowManagerObject->setWindowTitleSuffix(QStringLiteral(" - QixNoterra"));
+    m_menus->setFloatingWindows([this](int type) {
+        return m_windowManagerObject ? m_windowManagerObject->floatingWindow(type) : nullptr;
+    });
     m_services.hooks.createWindowManager();
     m_windowManager = true;
     m_services.hooks.closeSplash();
@@ -181,6 +187,7 @@ void App::startupCore()
         requestFrameworkQuit(0);
         return;
     }
+    m_windowManagerObject->createFloatingWindows();
     m_services.hooks.createFloatingWindows();
     m_services.hooks.runSelfTests();
     startupComplete();
@@ -206,6 +213,11 @@ void App::startupShortcuts()
 
 void App::startupRecentFiles()
 {
+    m_recentFiles = std::make_unique<RecentFileManager>(m_menus->model(), *this);
+    m_recentFiles->installBehaviour(m_menus->router());
+    m_recentFiles->setMaximum(10);
+    m_recentFiles->setFile(AppLocations::recentFilesFile());
+    m_recentFiles->load();
     m_services.hooks.startupRecentFiles();
 }
 
@@ -228,8 +240,11 @@ void App::startupComplete()
 void App::finalizeStartup()
 {
     m_startupState = StateFinal;
-    if (!m_services.hooks.restoreUIState(m_startupNewDocumentRequest, m_startupOpenDocuments))
+    if (!m_services.hooks.restoreUIState(m_startupNewDocumentRequest, m_startupOpenDocuments)) {
+        if (m_windowManagerObject)
+            m_windowManagerObject->restoreUIState(m_startupOpenDocuments);
         restoreWindowsStandIn();
+    }
     m_startupOpenDocuments.clear();
     m_startupNewDocumentRequest = false;
     if (m_preferences->firstTimeLibrary() && m_services.hooks.showLibraryWindow()) {
@@ -240,13 +255,15 @@ void App::finalizeStartup()
 
 void App::restoreWindowsStandIn()
 {
-    // Until window state is saved, the documents named at launch open in order, and a new
-    // document stands in for the library window that a new-document request would show.
-    // With no saved windows to restore, a launch whose documents all failed to open would
-    // otherwise run on with no window at all, holding the instance lock out of reach.
+    // Without a window manager the documents named at launch open in order. Either way a new
+    // document stands in for the library window that a new-document request would show: a
+    // launch whose documents all failed to open would otherwise run on with no window at all,
+    // holding the instance lock out of reach.
     const QStringList documents = m_startupOpenDocuments;
-    for (const QString &file : documents)
-        doOpenFile(file, true);
+    if (!m_windowManagerObject) {
+        for (const QString &file : documents)
+            doOpenFile(file, true);
+    }
     if ((m_startupNewDocumentRequest || !documents.isEmpty())
         && m_windows.documentWindows().isEmpty() && !m_services.hooks.showLibraryWindow())
         doNewFile();
@@ -350,6 +367,8 @@ void App::openNewFileForMedia(const QString &mediaFile)
 
 void App::addRecentFile(const QString &file)
 {
+    if (m_recentFiles)
+        m_recentFiles->addFile(file);
     if (m_services.hooks.hasRecentFiles())
         m_services.hooks.addRecentFile(file);
 }
@@ -490,8 +509,10 @@ bool App::_FileQuit_Action()
 
 void App::doQuit()
 {
-    if (m_windowManager)
+    if (m_windowManager) {
+        m_windowManagerObject->saveUIState();
         m_services.hooks.saveUIState();
+    }
     requestFrameworkQuit(0);
 }
 
@@ -506,8 +527,10 @@ bool App::Event_CancelClose()
             return true;
         }
     }
-    if (m_windowManager)
+    if (m_windowManager) {
+        m_windowManagerObject->saveUIState();
         m_services.hooks.saveUIState();
+    }
     return false;
 }
 

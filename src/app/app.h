@@ -5,6 +5,7 @@
 #include "app/documentwindow.h"
 #include "app/zyl_application.h"
 #include "base/gui/statuswindow.h"
+#include "ui/recentfilemanager.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -18,13 +19,14 @@ namespace Qix {
 
 class AppBroadcaster;
 class AppDocument;
+class AppWindowManager;
 class MenuHandlers;
 class MenuModel;
 class MenuRegistry;
 
 /// The application object: runs the start-up chain, opens and creates documents in their
 /// windows, keeps the window order and decides when the program quits. One per process.
-class App : public ZYL_Application, public DocumentWindowHost
+class App : public ZYL_Application, public DocumentWindowHost, public RecentFileTarget
 {
     Q_OBJECT
 
@@ -91,9 +93,13 @@ public:
     static bool isValidFile(const QString &file);
     static bool isDocumentFile(const QString &file);
     void addRecentFile(const QString &file);
-    void openRecentFile(const QString &file);
-    void openRecentFileError(const QString &menuText);
-    void openLibraryFiles();
+    void openRecentFile(const QString &file) override;
+    void openRecentFileError(const QString &menuText) override;
+    void openLibraryFiles() override;
+    /// The recent-files list; none before the core start-up made it.
+    RecentFileManager *recentFiles() const { return m_recentFiles.get(); }
+    /// The window manager; none before the core start-up made it.
+    AppWindowManager *windowManager() const { return m_windowManagerObject.get(); }
 
     // --- windows ---------------------------------------------------------------------------
     DocumentWindow *createWindow(std::unique_ptr<AppDocument> document);
@@ -124,13 +130,6 @@ public:
     bool _FileOpen_Action();
     bool _FileQuit_Action();
     bool _MediaEnableShortcuts_Action();
-    /// The front-most document window, visible or not; none when there is none.
-    QWidget *frontDocumentWindow() const;
-    void doWindowMinimize();
-    /// Toggles the front document window between maximized and normal.
-    void doWindowZoom();
-    /// Raises the visible windows, back to front, and activates the front one.
-    void doWindowBringAllToFront();
 
     // --- quitting --------------------------------------------------------------------------
     /// Writes the window state, then asks to quit with exit code 0.
@@ -162,13 +161,14 @@ private:
     static const QList<MenuCommand> &menuCommands();
     void restoreWindowsStandIn();
     void installWindowMenus(QWidget *window);
-    void updateWindowMenu(MenuModel &menus);
     bool openWebPage(const QString &name);
     bool openAddress(const QUrl &address);
 
     AppServices m_services;
     AppWindowList m_windows;
     std::unique_ptr<MenuRegistry> m_menus;
+    std::unique_ptr<AppWindowManager> m_windowManagerObject;
+    std::unique_ptr<RecentFileManager> m_recentFiles;
     MenuHandlers *m_menuHandlers = nullptr;
     std::unique_ptr<AppBroadcaster> m_broadcaster;
     QPointer<StatusWindow> m_statsWindow;

@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include "app/appsettings.h"
+#include "app/appwindowmanager.h"
 #include "app/guardedcall.h"
 #include "app/startuphooks.h"
 #include "base/applocations.h"
@@ -16,7 +17,6 @@
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
-#include "ui/windowmenu.h"
 
 #include <QDesktopServices>
 #include <QItemSelectionModel>
@@ -176,17 +176,20 @@ const QList<App::MenuCommand> &App::menuCommands()
         {"VisitWebSite", [](App &a) { return a.openWebPage(u"home"_s); }},
         {"WindowBringAlltoFront",
          [](App &a) {
-             a.doWindowBringAllToFront();
+             if (AppWindowManager *manager = a.windowManager())
+                 manager->doWindowBringAllToFront();
              return true;
          }},
         {"WindowMinimize",
          [](App &a) {
-             a.doWindowMinimize();
+             if (AppWindowManager *manager = a.windowManager())
+                 manager->doWindowMinimize();
              return true;
          }},
         {"WindowZoom",
          [](App &a) {
-             a.doWindowZoom();
+             if (AppWindowManager *manager = a.windowManager())
+                 manager->doWindowZoom();
              return true;
          }},
     };
@@ -275,20 +278,9 @@ void App::Event_EnableMenuItems(MenuModel &menus)
     }
     if (!m_statsWindow)
         menus.setEnabled(u"ToolsShowStatus"_s, false);
-    updateWindowMenu(menus);
-}
-
-void App::updateWindowMenu(MenuModel &menus)
-{
-    QList<WindowMenuEntry> entries;
-    for (DocumentWindow *window : m_windows.documentWindows()) {
-        if (!window->isVisible())
-            continue;
-        QString title = window->windowTitle();
-        title.remove(u"[*]"_s);
-        entries.append({title, quintptr(window), entries.isEmpty()});
-    }
-    setWindowMenuEntries(menus, entries);
+    // Before the window manager exists the Window menu keeps its own rows only.
+    if (m_windowManagerObject)
+        m_windowManagerObject->updateWindowMenu(menus);
 }
 
 bool App::_MediaEnableShortcuts_Action()
@@ -308,45 +300,6 @@ bool App::_MediaEnableShortcuts_Action()
             u"Error Saving Preferences"_s);
     }
     return true;
-}
-
-QWidget *App::frontDocumentWindow() const
-{
-    const QList<DocumentWindow *> windows = m_windows.documentWindows();
-    return windows.isEmpty() ? nullptr : windows.first();
-}
-
-void App::doWindowMinimize()
-{
-    if (QWidget *window = frontDocumentWindow())
-        window->showMinimized();
-}
-
-void App::doWindowZoom()
-{
-    QWidget *window = frontDocumentWindow();
-    if (!window)
-        return;
-    if (window->isMaximized())
-        window->showNormal();
-    else
-        window->showMaximized();
-}
-
-void App::doWindowBringAllToFront()
-{
-    QList<QWidget *> visible;
-    for (QWidget *window : m_windows.windows()) {
-        if (window->isVisible())
-            visible.append(window);
-    }
-    // Back to front, so that the front window ends in front.
-    for (auto it = visible.crbegin(); it != visible.crend(); ++it)
-        (*it)->raise();
-    if (!visible.isEmpty()) {
-        visible.first()->activateWindow();
-        m_windows.bringToFront(visible.first());
-    }
 }
 
 bool App::openWebPage(const QString &name)

@@ -23,6 +23,8 @@ public:
     virtual bool autoUpdateEnabled() const = 0; ///< "autoupdate.enabled", default true
     virtual bool shortcutsEnabled() const = 0;  ///< "shortcuts.enabled", default true
     virtual void setShortcutsEnabled(bool value) = 0;
+    /// "restore.documents", default true: documents reopen at launch.
+    virtual bool restoreDocumentWindows() const = 0;
     /// The service base address of the maker's web pages (no trailing "/").
     virtual QString serverURL() const = 0;
     virtual bool firstTimeLibrary() const = 0;  ///< "first.time.library", default true

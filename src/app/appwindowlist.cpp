@@ -66,10 +66,17 @@ QList<QWidget *> AppWindowList::visibleAppWindows() const
     prune();
     QList<QWidget *> result;
     for (const Entry &entry : m_entries) {
-        if (entry.kind != Kind::Tool && entry.window->isVisible())
+        const bool main = entry.kind == Kind::Document || entry.kind == Kind::AppWindow;
+        if (main && entry.window->isVisible())
             result.append(entry.window.data());
     }
     return result;
+}
+
+bool AppWindowList::isDocumentKind(const QWidget *window) const
+{
+    const qsizetype index = indexOf(window);
+    return index >= 0 && m_entries.at(index).kind != Kind::Tool;
 }
 
 AppWindowList::Kind AppWindowList::kindOf(const QWidget *window) const

@@ -19,6 +19,7 @@ public:
     enum class Kind {
         Document,  ///< a document window
         AppWindow, ///< a window that counts for the last-window rule (status, library ...)
+        Listed,    ///< listed in the Window menu only (media information, preferences, welcome)
         Tool,      ///< floating tool windows, dialogs: never keep the program alive
     };
 
@@ -30,8 +31,10 @@ public:
     /// Every tracked window still alive, front-most first.
     QList<QWidget *> windows() const;
     QList<DocumentWindow *> documentWindows() const;
-    /// Visible document and application windows, front-most first.
+    /// Visible main windows (document and application windows), front-most first.
     QList<QWidget *> visibleAppWindows() const;
+    /// Whether the Window menu lists the window: document, application and listed windows.
+    bool isDocumentKind(const QWidget *window) const;
     Kind kindOf(const QWidget *window) const;
 
 protected:

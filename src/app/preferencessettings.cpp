@@ -57,6 +57,11 @@ void PreferencesSettings::setShortcutsEnabled(bool value)
     ensure().setShortcutsEnabled(value);
 }
 
+bool PreferencesSettings::restoreDocumentWindows() const
+{
+    return !m_preferences || m_preferences->restoreDocumentWindows();
+}
+
 QString PreferencesSettings::serverURL() const
 {
     return m_preferences ? m_preferences->serverURL() : AppPreferences::productionServerURL();

@@ -29,6 +29,7 @@ public:
     bool autoUpdateEnabled() const override;
     bool shortcutsEnabled() const override;
     void setShortcutsEnabled(bool value) override;
+    bool restoreDocumentWindows() const override;
     QString serverURL() const override;
     bool firstTimeLibrary() const override;
     void setFirstTimeLibrary(bool value) override;

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/guardedcall.h"
+#include "app/appwindowmanager.h"
 #include "app/preferencessettings.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
@@ -31,6 +32,7 @@
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
 #include "ui/menustartup.h"
+#include "ui/recentfilemanager.h"
 
 #include <QMenuBar>
 
@@ -204,6 +206,52 @@ ShortcutService &ProgramStartupHooks::shortcutService() const
 {
     static ShortcutService none;
     return m_shortcuts ? *m_shortcuts : none;
+}
+
+namespace {
+
+// The library reads the recent files once, when it makes a new library file.
+class RecentFilesForLibrary : public RecentFileList
+{
+public:
+    explicit RecentFilesForLibrary(RecentFileManager &files)
+        : m_files(files)
+    {}
+    qsizetype countItems() const override { return m_files.countItems(); }
+    std::optional<QString> fileAt(qsizetype n) const override
+    {
+        MenuItem *entry = m_files.getNthItem(n);
+        return entry ? m_files.fileOf(*entry) : std::nullopt;
+    }
+
+private:
+    RecentFileManager &m_files;
+};
+
+} // namespace
+
+void ProgramStartupHooks::startupRecentFiles()
+{
+    App *app = m_app();
+    if (!app || !app->recentFiles())
+        return;
+    m_recentFilesForLibrary = std::make_unique<RecentFilesForLibrary>(*app->recentFiles());
+    setRecentFileList(m_recentFilesForLibrary.get());
+}
+
+std::optional<QList<BugReportWindow>> ProgramBugReportSources::transcriptWindows()
+{
+    const ProgramStartupHooks *hooks = m_hooks();
+    App *app = hooks ? hooks->app() : nullptr;
+    if (!app || !app->windowManager())
+        return std::nullopt;
+    QList<BugReportWindow> windows;
+    for (DocumentWindow *window : app->windowManager()->getTranscriptWindows()) {
+        // Document windows have no media provider yet.
+        windows.append({window->windowTitle().remove(QStringLiteral("[*]")),
+                        [] { return std::optional<QString>(); }});
+    }
+    return windows;
 }
 
 std::optional<QString> ProgramBugReportSources::shortcutsJson()

@@ -66,6 +66,9 @@ public:
     LibraryDatabase *library() const { return m_library.get(); }
     /// The list a new library imports once; none imports nothing. Not owned.
     void setRecentFileList(const RecentFileList *list) { m_recentFileList = list; }
+    /// Hands the application's recent files to the library's first import.
+    void startupRecentFiles() override;
+    App *app() const { return m_app(); }
     /// Fills and adjusts the menu bar.
     void startupMenus(bool showDebugMenu) override;
     bool hasMenuCommandTarget(MenuCommandTarget target) const override;
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<KeyFilter> m_keyFilter;
     DialogUtilities *m_dialogUtilities = nullptr;
     const RecentFileList *m_recentFileList = nullptr;
+    std::unique_ptr<RecentFileList> m_recentFilesForLibrary;
     std::unique_ptr<LibraryLoadErrorNotifier> m_libraryNotices;
     std::unique_ptr<LibraryDatabase> m_library;
 };
@@ -102,6 +106,7 @@ public:
     {}
     std::optional<QString> shortcutsJson() override;
     std::optional<QString> inputDeviceElements() override;
+    std::optional<QList<BugReportWindow>> transcriptWindows() override;
 
 private:
     std::function<ProgramStartupHooks *()> m_hooks;

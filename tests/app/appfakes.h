@@ -141,6 +141,7 @@ public:
     bool autoUpdateEnabled() const override { return autoUpdate; }
     bool shortcutsEnabled() const override { return shortcuts; }
     void setShortcutsEnabled(bool value) override { shortcuts = value; }
+    bool restoreDocumentWindows() const override { return restoreDocuments; }
     QString serverURL() const override { return QStringLiteral("https://svc.example"); }
     bool firstTimeLibrary() const override { return firstLibrary; }
     void setFirstTimeLibrary(bool value) override { firstLibrary = value; }
@@ -159,6 +160,7 @@ public:
     bool firstLibrary = true;
     bool welcome = true;
     bool saveSucceeds = true;
+    bool restoreDocuments = true;
     int saves = 0;
 
 private:

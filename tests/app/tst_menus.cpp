@@ -1,6 +1,8 @@
 // The application's menu commands and their enabling, through the program's menu bar.
 #include "appfixture.h"
 
+#include "app/appwindowmanager.h"
+
 #include "support/printers.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
@@ -126,25 +128,36 @@ TEST_F(AppMenus, the_window_menu_lists_the_visible_document_windows_after_its_ow
     Qix::DocumentWindow *second = f.app->doNewFile();
     Qix::DocumentWindow *hidden = f.app->doNewFile();
     hidden->hide();
+    QWidget listed; // a listed window whose title ends with the suffix in other case
+    listed.setWindowTitle(u"Media Information - qixnoterra"_s);
+    f.app->windowList().add(&listed, Qix::AppWindowList::Kind::Listed);
+    listed.show();
+    QDialog dialog;
+    f.app->windowList().add(&dialog, Qix::AppWindowList::Kind::Tool);
+    dialog.show();
+    f.app->windowManager()->floatingWindow(2)->show();
     f.app->windowList().bringToFront(second);
     pass(second);
     const QList<Qix::WindowMenuEntry> entries = Qix::windowMenuEntries(f.app->menus().model());
-    ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries.at(0).window, quintptr(second));
-    EXPECT_TRUE(entries.at(0).checked);
-    EXPECT_EQ(entries.at(1).caption, u"untitled - QixNoterra"_s);
-    EXPECT_FALSE(entries.at(1).checked);
+    QStringList captions;
+    for (const Qix::WindowMenuEntry &entry : entries)
+        captions << entry.caption + (entry.checked ? u" *"_s : QString());
+    EXPECT_EQ(captions, (QStringList{u"Media Information"_s, u"untitled"_s, u"untitled 2 *"_s}))
+        << "sorted by title, the front one checked, hidden, floating and dialog windows left out";
+    EXPECT_EQ(entries.at(2).window, quintptr(second));
     const Qix::MenuItem *menu = f.app->menus().model().item(u"WindowMenu"_s);
-    EXPECT_EQ(menu->childCount(), 8);
+    EXPECT_EQ(menu->childCount(), 9);
     EXPECT_EQ(menu->child(0)->name(), u"WindowMinimize"_s) << "Minimize keeps its place";
     EXPECT_EQ(menu->child(0)->key(), u"Ctrl+M"_s);
 
+    // An entry brings its window forward and, as entries do, reports nothing handled.
+    EXPECT_FALSE(f.app->menus().choose(window, *menu->child(7)));
+    EXPECT_EQ(f.app->windowList().windows().first(), window);
     EXPECT_TRUE(f.app->menus().choose(window, u"WindowMinimize"_s));
-    EXPECT_TRUE(second->isMinimized()) << "the front document window";
-    hidden->show();
-    second->showNormal();
+    EXPECT_TRUE(window->isMinimized()) << "the front document window";
+    window->showNormal();
     EXPECT_TRUE(f.app->menus().choose(second, u"WindowZoom"_s));
-    EXPECT_TRUE(f.app->frontDocumentWindow()->isMaximized());
+    EXPECT_TRUE(f.app->windowManager()->frontDocumentWindow()->isMaximized());
 }
 
 TEST_F(AppMenus, help_links_open_the_makers_pages_and_the_settings_folder_opens_by_address)

@@ -1,0 +1,153 @@
+// Two and more runs of the real program over one settings folder: the windows, their places
+// and the recent files come back.
+#include "support/printers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TwoRuns : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        settings = home.filePath(u"data/QixNoterra"_s);
+        QDir().mkpath(settings);
+    }
+
+    QString document(const QString &name)
+    {
+        const QString path = home.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("app=QixNoterra\nversion=1.1\ntext=Some words\n");
+        return path;
+    }
+
+    /// Runs the program with arguments until it has started up, then asks it to quit.
+    void run(const QStringList &arguments)
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+        env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        env.insert(u"HOME"_s, home.path());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(QIX_PROGRAM_PATH), arguments);
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QThread::msleep(2500);
+        ASSERT_EQ(program.state(), QProcess::Running);
+        program.terminate();
+        ASSERT_TRUE(program.waitForFinished(20000));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    QJsonArray windows()
+    {
+        QFile file(settings + u"/uistate.json"_s);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QJsonDocument::fromJson(file.readAll()).object().value(u"windows"_s).toArray();
+    }
+    QStringList kinds()
+    {
+        QStringList out;
+        for (const QJsonValue &value : windows()) {
+            const QJsonObject entry = value.toObject();
+            out << entry.value(u"type"_s).toString()
+                       + (entry.value(u"path"_s).isString()
+                              ? u" "_s + QFileInfo(entry.value(u"path"_s).toString()).fileName()
+                              : QString())
+                       + (entry.value(u"visible"_s).toBool() ? QString() : u" hidden"_s);
+        }
+        return out;
+    }
+    QByteArray recents()
+    {
+        QFile file(settings + u"/recents.bin"_s);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir home;
+    QString settings;
+};
+
+TEST_F(TwoRuns, documents_floating_windows_and_recent_files_come_back)
+{
+    const QString a = document(u"a.qixntr"_s);
+    const QString b = document(u"b.qixntr"_s);
+    run({a, b});
+    // First launch: the floating windows are shown; the documents named come in front.
+    QStringList first = kinds();
+    first.sort();
+    EXPECT_EQ(first, (QStringList{u"shortcuts"_s, u"snippets"_s, u"tips"_s,
+                                  u"transcript a.qixntr"_s, u"transcript b.qixntr"_s}));
+    EXPECT_EQ(kinds().last(), u"transcript b.qixntr"_s) << "the last document named is in front";
+    EXPECT_TRUE(recents().contains("b.qixntr")) << "named documents join the recent files";
+    EXPECT_TRUE(recents().contains("a.qixntr"));
+
+    // A saved window moved and hidden, a document deleted.
+    QJsonArray saved = windows();
+    for (qsizetype i = 0; i < saved.size(); ++i) {
+        QJsonObject entry = saved.at(i).toObject();
+        if (entry.value(u"type"_s) == u"tips"_s) {
+            entry.insert(u"visible"_s, false);
+            entry.insert(u"left"_s, 50);
+            entry.insert(u"top"_s, 60);
+        }
+        saved[i] = entry;
+    }
+    QFile state(settings + u"/uistate.json"_s);
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write(QJsonDocument(QJsonObject{{u"windows"_s, saved}}).toJson());
+    state.close();
+    QFile::remove(b);
+    run({});
+    QStringList second = kinds();
+    second.sort();
+    EXPECT_EQ(second, (QStringList{u"shortcuts"_s, u"snippets"_s, u"tips hidden"_s,
+                                   u"transcript a.qixntr"_s}))
+        << "the deleted document is skipped, the rest come back as they were";
+    for (const QJsonValue &value : windows()) {
+        if (value.toObject().value(u"type"_s) == u"tips"_s) {
+            EXPECT_EQ(value.toObject().value(u"left"_s).toInt(), 50);
+            EXPECT_EQ(value.toObject().value(u"top"_s).toInt(), 60);
+        }
+    }
+}
+
+TEST_F(TwoRuns, a_damaged_state_is_kept_aside_and_restore_documents_off_saves_no_documents)
+{
+    QFile state(settings + u"/uistate.json"_s);
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write("{ not json");
+    state.close();
+    QFile prefs(settings + u"/settings.json"_s);
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write(R"({"__type__": "settings", "__schema__": 30, "restore.documents": false})");
+    prefs.close();
+    run({document(u"c.qixntr"_s)});
+    QFile aside(settings + u"/uistate.json.damaged"_s);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("{ not json"));
+    QStringList saved = kinds();
+    saved.sort();
+    EXPECT_EQ(saved, (QStringList{u"shortcuts hidden"_s, u"snippets hidden"_s, u"tips hidden"_s}))
+        << "no document entry, and a damaged file shows no floating windows";
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The placement rules against real QScreens: the offscreen platform made with a screens file
+// (one executable per layout; QIX_SCREEN_LAYOUT names it and the test suite).
+#include "support/printers.h"
+#include "ui/gui/floatingwindows.h"
+#include "ui/windowgeometry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qix;
+using namespace Qt::StringLiterals;
+
+#define QIX_STRING(x) #x
+#define QIX_NAME(x) QIX_STRING(x)
+
+namespace {
+
+// Before main: the platform reads its screens when the application is made.
+const bool s_platform = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TEST_DATA_DIR "/screens-" QIX_NAME(
+                                   QIX_SCREEN_LAYOUT) ".json");
+    return true;
+}();
+
+const QString layout = QStringLiteral(QIX_NAME(QIX_SCREEN_LAYOUT));
+
+struct Case
+{
+    QRect window;
+    bool onScreen;
+};
+
+struct Layout
+{
+    QList<QRect> screens;
+    QList<Case> windows;
+    QList<std::pair<QPoint, int>> points; ///< -1: no screen
+};
+
+Layout expected()
+{
+    if (layout == u"one"_s)
+        return {{QRect(0, 0, 1920, 1080)},
+                {{QRect(100, 80, 800, 600), true},
+                 {QRect(1920, 80, 300, 300), true},
+                 {QRect(-10, -10, 2000, 1200), false}},
+                {{QPoint(0, 0), 0}, {QPoint(1920, 10), -1}}};
+    if (layout == u"side"_s)
+        return {{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)},
+                {{QRect(1500, 100, 900, 500), true}, {QRect(3900, 100, 50, 50), false}},
+                {{QPoint(1920, 500), 1}, {QPoint(3840, 500), -1}, {QPoint(1919, 500), 0}}};
+    if (layout == u"lpair"_s)
+        return {{QRect(0, 0, 1000, 1000), QRect(1000, 500, 1000, 1000)},
+                {{QRect(900, 1100, 50, 50), false}, {QRect(1100, 600, 50, 50), true}},
+                {{QPoint(900, 1100), -1}, {QPoint(1000, 500), 1}}};
+    return {{QRect(0, 0, 1099, 900)}, {{QRect(10, 10, 100, 100), true}}, {{QPoint(5, 5), 0}}};
+}
+
+TEST(QIX_SCREEN_LAYOUT, screens_and_rules_match_the_layout)
+{
+    const Layout want = expected();
+    ASSERT_EQ(Screens::geometries(), want.screens);
+    for (const Case &c : want.windows)
+        EXPECT_EQ(WindowGeometry::isWindowOnScreen(Screens::geometries(), c.window.x(),
+                                                   c.window.y(), c.window.width(),
+                                                   c.window.height()),
+                  c.onScreen)
+            << c.window.x() << "," << c.window.y();
+    for (const auto &[point, index] : want.points) {
+        QScreen *screen = Screens::screenContaining(point.x(), point.y());
+        EXPECT_EQ(screen, index < 0 ? nullptr : QGuiApplication::screens().at(index))
+            << point.x() << "," << point.y();
+    }
+}
+
+TEST(QIX_SCREEN_LAYOUT, floating_windows_stand_in_a_column_at_the_main_screens_right_edge)
+{
+    FloatingWindows floating([] { return false; });
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int width = area.width() < 1100 ? 180 : 240;
+    QList<QWidget *> order = {floating.window(FloatingWindows::Snippets),
+                              floating.window(FloatingWindows::Shortcuts),
+                              floating.window(FloatingWindows::Tips)};
+    for (QWidget *w : order) {
+        EXPECT_FALSE(w->isVisible()) << "made hidden";
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    }
+    EXPECT_EQ(order.at(0)->frameGeometry().top(), area.top());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(order.at(i)->width(), width);
+        EXPECT_EQ(order.at(i)->geometry().right(), area.right()) << "content at the edge";
+        if (i > 0) {
+            EXPECT_EQ(order.at(i)->frameGeometry().top(),
+                      order.at(i - 1)->frameGeometry().bottom() + 1)
+                << "frames touch";
+        }
+    }
+    EXPECT_GT(order.at(0)->geometry().top(), order.at(0)->frameGeometry().top())
+        << "the frame has a title part";
+    order.at(1)->close();
+    EXPECT_FALSE(order.at(1)->isVisible()) << "closing hides";
+    EXPECT_EQ(floating.window(7), nullptr);
+}
+
+} // namespace
