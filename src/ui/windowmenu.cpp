@@ -48,8 +48,11 @@ void setWindowMenuEntries(MenuModel &model, const QList<WindowMenuEntry> &entrie
             item->setTag(QVariant::fromValue(qulonglong(entry.window)));
         }
     }
-    for (int i = 0; i < entries.size(); ++i)
+    // The enabling pass may be making them now, after the kinds enabled theirs.
+    for (int i = 0; i < entries.size(); ++i) {
         menu->child(first + i)->setChecked(entries.at(i).checked);
+        menu->child(first + i)->setEnabled(true);
+    }
 }
 
 } // namespace Qix

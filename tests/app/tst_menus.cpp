@@ -145,6 +145,11 @@ TEST_F(AppMenus, the_window_menu_lists_the_visible_document_windows_after_its_ow
     EXPECT_EQ(captions, (QStringList{u"Media Information"_s, u"untitled"_s, u"untitled 2 *"_s}))
         << "sorted by title, the front one checked, hidden, floating and dialog windows left out";
     EXPECT_EQ(entries.at(2).window, quintptr(second));
+    QMenu *shown = f.app->menus().windowMenu(second, u"WindowMenu"_s);
+    emit shown->aboutToShow();
+    ASSERT_EQ(shown->actions().size(), 9);
+    EXPECT_TRUE(shown->actions().at(6)->isEnabled()) << "entries made by this very pass too";
+    EXPECT_TRUE(shown->actions().at(8)->isChecked());
     const Qix::MenuItem *menu = f.app->menus().model().item(u"WindowMenu"_s);
     EXPECT_EQ(menu->childCount(), 9);
     EXPECT_EQ(menu->child(0)->name(), u"WindowMinimize"_s) << "Minimize keeps its place";
