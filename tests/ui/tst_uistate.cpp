@@ -72,6 +72,12 @@ TEST(FloatingPlacement, stacks_windows_at_the_right_edge_with_frames_touching)
     const QRect slim
         = WindowGeometry::placeFloating(QRect(0, 0, 1099, 800), QRect(0, 0, 240, 200), 0, 200, narrow);
     EXPECT_EQ(slim, QRect(919, 0, 180, 200));
+    qint64 wide = 0;
+    EXPECT_EQ(WindowGeometry::placeFloating(QRect(0, 0, 1100, 800), QRect(0, 0, 240, 200), 0, 200,
+                                            wide)
+                  .width(),
+              240)
+        << "1100 wide keeps the designed width";
 }
 
 class UIState : public testing::Test
