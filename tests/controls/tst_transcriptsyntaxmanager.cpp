@@ -1,17 +1,10 @@
 #include "controls/transcriptsyntaxmanager.h"
 
-#include "controls/transcriptsyntaxwindow.h"
+#include "colouringsettings.h"
 #include "fakesyntaxtext.h"
-#include "storage/apppreferences.h"
-#include "storage/preferencesenvironment.h"
-#include "transcript/documentpreferences.h"
-#include "transcript/documentservices.h"
-#include "transcript/transcriptdocument.h"
 #include "transcript/transcriptdom.h"
 
 #include "support/printers.h"
-
-#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -23,35 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class Appearance : public PreferencesEnvironment
-{
-public:
-    bool darkAppearance() const override { return dark; }
-    bool dark = false;
-};
-
-class Window : public QObject, public TranscriptSyntaxWindow
-{
-public:
-    explicit Window(DocumentServices &services)
-        : document(services)
-    {}
-    const TranscriptDocument *getDocument() const override { return &document; }
-    TranscriptDocument document;
-};
-
-// The opaque run colour of a named colour.
-quint32 named(const char *name, bool dark = false)
-{
-    return TranscriptSyntaxManager::runColor(
-        *AppPreferences::textColor(QString::fromLatin1(name), dark));
-}
-
-class TranscriptColouring : public testing::Test
+class TranscriptColouring : public testing::Test, protected ColouringSettings
 {
 protected:
-    TranscriptColouring() { preferences.setTimecodeColorName(u"blue"_s); }
-
     // Parses on the worker, then runs passes until every line is styled.
     void colour(const QString &transcript)
     {
@@ -77,11 +44,6 @@ protected:
         return runs;
     }
 
-    Appearance appearance;
-    AppPreferences preferences{nullptr, &appearance};
-    DefaultDocumentPreferences documentPreferences;
-    DocumentServices services{documentPreferences, nullptr, nullptr, nullptr, {}, {}};
-    Window window{services};
     FakeSyntaxText text;
     TranscriptSyntaxManager manager{text, &window, preferences};
 };
@@ -149,15 +111,15 @@ TEST_F(TranscriptColouring, light_and_dark_take_their_member_of_the_named_colour
 {
     preferences.setTimecodeColorName(u"red"_s);
     colour(u"[00:01]"_s);
-    EXPECT_EQ(runColours(), (QList<FakeSyntaxText::Colour>{{0, 7, named("red")}}));
+    EXPECT_EQ(runColours(), (QList<FakeSyntaxText::Colour>{{0, 7, namedRunColor("red")}}));
 
     appearance.dark = true;
     text.colours.clear();
     const int clears = text.clears;
     manager.handleStyleChanged();
     EXPECT_EQ(text.clears, clears + 1); // the plain colour of the new appearance
-    EXPECT_EQ(runColours(), (QList<FakeSyntaxText::Colour>{{0, 7, named("red", true)}}));
-    EXPECT_NE(named("red"), named("red", true));
+    EXPECT_EQ(runColours(), (QList<FakeSyntaxText::Colour>{{0, 7, namedRunColor("red", true)}}));
+    EXPECT_NE(namedRunColor("red"), namedRunColor("red", true));
 }
 
 TEST_F(TranscriptColouring, the_queue_keeps_only_the_newest_parse)
@@ -199,7 +161,7 @@ TEST_F(TranscriptColouring, settings_in_force_at_the_launch_hold_for_that_parse)
 TEST_F(TranscriptColouring, without_its_window_the_preferences_settings_apply)
 {
     preferences.setTimecodeAllowUnbracketed(false);
-    auto window = std::make_unique<Window>(services);
+    auto window = std::make_unique<TestTranscriptWindow>(services);
     window->document.setTimecodeAllowUnbracketed(true);
     FakeSyntaxText field;
     TranscriptSyntaxManager orphan(field, window.get(), preferences);

@@ -80,6 +80,10 @@ TranscriptField::TranscriptField(TranscriptFieldServices services, QWidget *pare
     m_allowSpellChecking = m_preferences ? m_preferences->autoSpellCheck() : true;
     applyTranscriptTextColor();
     WinNative::SendMessage(this, WinNative::EM_SETMARGINS, MarginsBoth, MarginsTenPixels);
+    // The margins lie outside the viewport; they take the text's background, as in the native
+    // control, instead of the window's.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
 
     m_spellingTimer.setSingleShot(true);
     m_spellingTimer.setInterval(SpellingPauseMs);
