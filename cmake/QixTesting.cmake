@@ -18,8 +18,11 @@ function(qix_add_test name)
     target_compile_definitions(${name} PRIVATE
         TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+    # NO_PRETTY_VALUES: a parameter's printed value (raw bytes for a struct, different in every
+    # build) never becomes part of a ctest name; the name generators' names stay.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${label} TIMEOUT 120
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

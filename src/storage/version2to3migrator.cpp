@@ -20,6 +20,13 @@ static bool isFile(const std::optional<QString> &path)
     return path && QFileInfo(*path).isFile();
 }
 
+// The older preferences count as present when anything stands under their name: what cannot be
+// read (a folder, a socket, a file without read rights) migrates the older defaults.
+static bool version2FilePresent(const std::optional<QString> &path)
+{
+    return path && QFileInfo::exists(*path);
+}
+
 static bool isFolder(const std::optional<QString> &path)
 {
     return path && QFileInfo(*path).isDir();
@@ -43,7 +50,7 @@ Result<void> Version2to3Migrator::checkForMigration()
     m_v3PrefFile = *v3File;
     const bool v3Exists = QFileInfo::exists(m_v3PrefFile);
     const std::optional<QString> v2File = AppLocations::preferencesFileVersion2();
-    if (!isFile(v2File))
+    if (!version2FilePresent(v2File))
         return {};
     m_v2PrefFile = *v2File;
     if (v3Exists && !m_overwriteV3)
@@ -188,7 +195,7 @@ Result<void> Version2to3Migrator::resetToVersion2Shortcuts(const MigrationServic
 
 bool Version2to3Migrator::version2PreferencesExist()
 {
-    return isFile(AppLocations::preferencesFileVersion2());
+    return version2FilePresent(AppLocations::preferencesFileVersion2());
 }
 
 } // namespace Qix

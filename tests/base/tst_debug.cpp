@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/logger.h"
@@ -100,17 +101,12 @@ TEST_F(Debug, log_depends_on_the_switch_and_log_message_does_not)
 TEST_F(Debug, raising_helpers_throw_ordinary_exceptions)
 {
     EXPECT_NO_THROW(ZYL_Debug::assertTrue(true));
-    try {
-        ZYL_Debug::assertTrue(false);
-        FAIL();
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "assertion failure");
-    }
-    try {
-        ZYL_Debug::raiseRuntimeException(u"KV_Slider has height = 0!"_s);
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "KV_Slider has height = 0!");
-    }
+    // Each check fails when nothing is thrown, as well as on the wrong message.
+    EXPECT_THAT([] { ZYL_Debug::assertTrue(false); },
+                testing::ThrowsMessage<std::runtime_error>(testing::StrEq("assertion failure")));
+    EXPECT_THAT([] { ZYL_Debug::raiseRuntimeException(u"KV_Slider has height = 0!"_s); },
+                testing::ThrowsMessage<std::runtime_error>(
+                    testing::StrEq("KV_Slider has height = 0!")));
     EXPECT_THROW(ZYL_Debug::crash(), std::out_of_range);
     EXPECT_TRUE(log.lines.isEmpty());
 }

@@ -265,13 +265,32 @@ TEST_F(MediaFiles, damaged_wav_header_does_not_stop_loading)
 {
     const QString path = dir->filePath(u"badheader.wav"_s);
     ASSERT_TRUE(WavBytes().chunk("bext", "short", 602).chunk("fmt ", "x", 0xFFFFFFFFu).write(path));
+    // Until the player has decided, one way or the other.
+    const auto settled = [](auto &provider) {
+        return waitFor([&] {
+            provider->checkLoadProgress();
+            return provider->loadState() != MediaProvider::LoadState::Opening;
+        });
+    };
     auto p = load(path);
-    waitFor([&] {
-        p->checkLoadProgress();
-        return p->loadState() != MediaProvider::LoadState::Opening;
-    });
+    ASSERT_TRUE(settled(p));
+    // The header is no use, and nothing playable follows it: a load error, not a hang.
+    EXPECT_EQ(p->loadState(), MediaProvider::LoadState::Error);
     EXPECT_FALSE(p->bwfInfo().has_value());
     EXPECT_EQ(p->attrs().audioHertz, 0);
+
+    // A playable file whose Broadcast Wave chunk is cut short loads all the same.
+    const QString playable = dir->filePath(u"badbext.wav"_s);
+    ASSERT_TRUE(WavBytes()
+                    .chunk("fmt ", WavBytes::pcmFmt(8000))
+                    .chunk("data", QByteArray(16000, '\0'))
+                    .chunk("bext", "short", 602)
+                    .write(playable));
+    auto q = load(playable);
+    ASSERT_TRUE(settled(q));
+    EXPECT_EQ(q->loadState(), MediaProvider::LoadState::Loaded);
+    EXPECT_FALSE(q->bwfInfo().has_value());
+    EXPECT_EQ(q->attrs().audioHertz, 8000);
 }
 
 TEST_F(MediaFiles, goodbye_releases_the_player)

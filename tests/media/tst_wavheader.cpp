@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
             "rifx",
             WavBytes("RIFX").chunk("fmt ", WavBytes::pcmFmt()).chunk("data", samples(100)).bytes(),
             false, 0.0},
+        DurationCase{"riff_of_another_form",
+                     WavBytes("RIFF", 0xFFFF, "AVI ")
+                         .chunk("fmt ", WavBytes::pcmFmt())
+                         .chunk("data", samples(16000))
+                         .bytes(),
+                     false, 0.0},
         DurationCase{"header_only", WavBytes().bytes(), false, 0.0},
         DurationCase{"empty_file", QByteArray(), false, 0.0},
         DurationCase{"truncated_fmt",
@@ -239,6 +245,7 @@ TEST_F(BwfFixture, gives_nothing_for_unusable_files)
     EXPECT_FALSE(parse(WavBytes().chunk("bext", WavBytes::bext("d", "", 0, 0))));
     EXPECT_FALSE(parse(WavBytes().chunk("fmt ", WavBytes::pcmFmt())));
     EXPECT_FALSE(parse(WavBytes("RIFX").chunk("bext", goodBext)));
+    EXPECT_FALSE(parse(WavBytes("RIFF", 0xFFFF, "AVI ").chunk("bext", goodBext)));
     EXPECT_FALSE(parse(WavBytes()));
     // Ends inside the fixed fields.
     EXPECT_FALSE(

@@ -8,6 +8,9 @@
 #include "support/printers.h"
 #include "tst_prefstesting.h"
 
+#include <QDir>
+#include <QLocalServer>
+
 using namespace Qix;
 using namespace Qt::StringLiterals;
 using prefstesting::FakeEnvironment;
@@ -279,6 +282,26 @@ TEST_F(Migration, an_unreadable_version2_file_migrates_the_version2_defaults)
     QFile::setPermissions(v2(u"QixNoterra Preferences"_s), QFileDevice::WriteOwner);
     if (QFileInfo(v2(u"QixNoterra Preferences"_s)).isReadable())
         GTEST_SKIP() << "running with rights that ignore file permissions";
+    ASSERT_TRUE(startupMigration());
+    EXPECT_EQ(readJsonObject(sandbox.settingsFile()).value(u"transcript.font"_s).toString(),
+              u"Tahoma"_s);
+}
+
+// What no rights can read, not even an administrator's: a folder or a socket in the file's place.
+TEST_F(Migration, a_folder_or_socket_in_place_of_the_version2_file_migrates_the_defaults)
+{
+    const QString file = v2(u"QixNoterra Preferences"_s);
+    ASSERT_TRUE(QDir().mkpath(file));
+    EXPECT_TRUE(Version2to3Migrator::version2PreferencesExist());
+    ASSERT_TRUE(startupMigration());
+    EXPECT_EQ(readJsonObject(sandbox.settingsFile()).value(u"transcript.font"_s).toString(),
+              u"Tahoma"_s);
+
+    ASSERT_TRUE(QDir().rmdir(file));
+    ASSERT_TRUE(QFile::remove(sandbox.settingsFile()));
+    QLocalServer socket;
+    if (!socket.listen(file))
+        GTEST_SKIP() << "cannot make a socket here: " << socket.errorString().toStdString();
     ASSERT_TRUE(startupMigration());
     EXPECT_EQ(readJsonObject(sandbox.settingsFile()).value(u"transcript.font"_s).toString(),
               u"Tahoma"_s);

@@ -192,6 +192,19 @@ TEST(SettingsNumberText, whole_numbers_read_exactly_and_are_held_at_the_64_bit_e
               std::numeric_limits<qint64>::max());
     EXPECT_EQ(Settings::textToInteger(u"-99999999999999999999"_s),
               std::numeric_limits<qint64>::min());
+    // Right at the ends, and one step past them.
+    EXPECT_EQ(Settings::textToInteger(u"9223372036854775807"_s),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Settings::textToInteger(u"9223372036854775808"_s),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Settings::textToInteger(u"-9223372036854775807"_s),
+              std::numeric_limits<qint64>::min() + 1);
+    EXPECT_EQ(Settings::textToInteger(u"-9223372036854775809"_s),
+              std::numeric_limits<qint64>::min());
+    EXPECT_EQ(Settings::valueToInteger(QVariant(quint64(9223372036854775807ull))),
+              std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Settings::valueToInteger(QVariant(quint64(9223372036854775808ull))),
+              std::numeric_limits<qint64>::max());
 }
 
 TEST(SettingsBooleanText, reads_true_in_any_case_and_non_zero_numbers)

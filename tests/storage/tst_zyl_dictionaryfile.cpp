@@ -248,7 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"beyond_64_bits", u"99999999999999999999"_s, 1e20,
                              std::numeric_limits<qint64>::max()},
                     ReadCase{"below_64_bits", u"-99999999999999999999"_s, -1e20,
-                             std::numeric_limits<qint64>::min()}),
+                             std::numeric_limits<qint64>::min()},
+                    ReadCase{"at_the_top", u"9223372036854775807"_s, 9223372036854775807.0,
+                             std::numeric_limits<qint64>::max()},
+                    ReadCase{"one_past_the_top", u"9223372036854775808"_s, 9223372036854775808.0,
+                             std::numeric_limits<qint64>::max()},
+                    ReadCase{"one_above_the_bottom", u"-9223372036854775807"_s,
+                             -9223372036854775807.0, std::numeric_limits<qint64>::min() + 1},
+                    ReadCase{"at_the_bottom", u"-9223372036854775808"_s, -9223372036854775808.0,
+                             std::numeric_limits<qint64>::min()},
+                    ReadCase{"one_past_the_bottom", u"-9223372036854775809"_s,
+                             -9223372036854775809.0, std::numeric_limits<qint64>::min()}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DictionaryFile, integers_round_trip_over_the_whole_64_bit_range)
