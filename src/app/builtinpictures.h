@@ -55,6 +55,9 @@ const QIcon *mediaPlayRateTiles();
 const QIcon *app_background_3();
 const QIcon *transcriptSettingsButtonMask();
 const QIcon *appIcon();
+/// The picture set of a resource name ("mediaStartTiles"), as its accessor gives it; null for a
+/// name that is not one of the accessors above.
+const QIcon *named(const QString &resourceName);
 /// "media_lookups.json", read once; later changes are not seen during the run.
 QString media_lookups();
 

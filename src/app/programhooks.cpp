@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/guardedcall.h"
 #include "app/appwindowmanager.h"
+#include "app/builtinpictures.h"
 #include "app/preferencessettings.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
@@ -20,6 +21,7 @@
 #include "library/librarydatabase.h"
 #include "media/filetypemanager.h"
 #include "media/gui/imagemanager.h"
+#include "media/gui/mediapictures.h"
 #include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
 #include "timecode/videoaspectratio.h"
@@ -47,7 +49,13 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
     , m_documents(documents)
     , m_settings(settings)
     , m_dialogs(dialogs)
-{}
+{
+    // The media pane draws with the program's built-in pictures.
+    MediaPictures::setSource([](const QString &name) {
+        const QIcon *icon = BuiltinPictures::named(name);
+        return icon ? *icon : QIcon();
+    });
+}
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {

@@ -111,6 +111,45 @@ TEST(DefaultPictures, every_resource_has_a_drawn_picture_in_both_resolutions)
         << "the media-format names ship with the program";
 }
 
+struct PlaceholderCase
+{
+    const char *name;
+    int width;
+    int height;
+};
+class PlaceholderTiles : public testing::TestWithParam<PlaceholderCase>
+{
+};
+
+TEST_P(PlaceholderTiles, stack_their_states_top_to_bottom_at_the_controls_size)
+{
+    const PlaceholderCase &c = GetParam();
+    const QString name = QString::fromUtf8(c.name);
+    const QImage standard = DefaultPictureLookup::drawPlaceholder(name + QStringLiteral(".png"));
+    EXPECT_EQ(standard.size(), QSize(c.width, c.height));
+    const QImage doubled = DefaultPictureLookup::drawPlaceholder(name + QStringLiteral("@2x.png"));
+    EXPECT_EQ(doubled.size(), QSize(2 * c.width, 2 * c.height));
+    BuiltinPictures::setLookup(nullptr);
+    EXPECT_NE(BuiltinPictures::named(name), nullptr);
+}
+
+// Four tiles of one column for the tile buttons; two columns (play, pause) for play/pause.
+INSTANTIATE_TEST_SUITE_P(DefaultPictures, PlaceholderTiles,
+                         testing::Values(PlaceholderCase{"mediaStartTiles", 36, 120},
+                                         PlaceholderCase{"mediaSkipBackTiles", 50, 168},
+                                         PlaceholderCase{"mediaPlayPauseTiles", 200, 336},
+                                         PlaceholderCase{"volumeLevelTiles", 26, 104},
+                                         PlaceholderCase{"mediaPlayRateTiles", 24, 80}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DefaultPictures, only_the_accessors_names_are_found_by_name)
+{
+    BuiltinPictures::setLookup(nullptr);
+    EXPECT_EQ(BuiltinPictures::named(QStringLiteral("mediaCueTiles")),
+              BuiltinPictures::mediaCueTiles());
+    EXPECT_EQ(BuiltinPictures::named(QStringLiteral("../etc/passwd")), nullptr);
+}
+
 struct WindowsCase
 {
     const char *name;

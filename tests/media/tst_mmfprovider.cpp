@@ -5,6 +5,7 @@
 #include "media/mediabroadcaster.h"
 #include "media/mediaformats.h"
 #include "media/offlinestopwatchprovider.h"
+#include "generatedmedia.h"
 #include "wavfixture.h"
 
 #include <gtest/gtest.h>
@@ -41,27 +42,6 @@ public:
     QList<double> seekSeconds;
 };
 
-// Runs the event loop until the condition holds or the limit passes.
-bool waitFor(const std::function<bool()> &condition, int limitMs = 15000)
-{
-    QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-bool makeMedia(const QString &tool, const QStringList &args)
-{
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return false;
-    QProcess p;
-    p.start(tool, args);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 MediaSource fileSource(const QString &path)
 {
     MediaSource s;
@@ -76,29 +56,15 @@ class MediaFiles : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        dir = new QTemporaryDir;
-        const QString d = dir->path();
-        wav = makeMedia(u"sox"_s, {u"-n"_s, u"-r"_s, u"44100"_s, u"-c"_s, u"1"_s,
-                                   d + u"/tone.wav"_s, u"synth"_s, u"3"_s, u"sine"_s, u"440"_s})
-                  ? d + u"/tone.wav"_s
-                  : QString();
-        mp3 = makeMedia(u"ffmpeg"_s, {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s,
-                                      u"-i"_s, u"sine=frequency=440:duration=3"_s, u"-c:a"_s,
-                                      u"libmp3lame"_s, d + u"/tone.mp3"_s})
-                  ? d + u"/tone.mp3"_s
-                  : QString();
-        mp4 = makeMedia(u"ffmpeg"_s,
-                        {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                         u"testsrc=size=320x240:rate=25:duration=2"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                         u"sine=frequency=440:duration=2"_s, u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s,
-                         u"yuv420p"_s, u"-c:a"_s, u"aac"_s, u"-shortest"_s, d + u"/clip.mp4"_s})
-                  ? d + u"/clip.mp4"_s
-                  : QString();
+        files = new GeneratedMedia;
+        wav = files->wav;
+        mp3 = files->mp3;
+        mp4 = files->mp4;
     }
     static void TearDownTestSuite()
     {
-        delete dir;
-        dir = nullptr;
+        delete files;
+        files = nullptr;
     }
 
     std::unique_ptr<MMF_Provider> load(const QString &path, QObject *videoOutput = nullptr)
@@ -118,7 +84,7 @@ protected:
         });
     }
 
-    static inline QTemporaryDir *dir = nullptr;
+    static inline GeneratedMedia *files = nullptr;
     static inline QString wav;
     static inline QString mp3;
     static inline QString mp4;
@@ -244,7 +210,7 @@ TEST_F(MediaFiles, mp4_has_video_size_rate_and_steps_by_its_frames)
 
 TEST_F(MediaFiles, damaged_file_is_a_load_error)
 {
-    const QString path = dir->filePath(u"broken.mp4"_s);
+    const QString path = files->dir.filePath(u"broken.mp4"_s);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
@@ -263,7 +229,7 @@ TEST_F(MediaFiles, damaged_file_is_a_load_error)
 
 TEST_F(MediaFiles, damaged_wav_header_does_not_stop_loading)
 {
-    const QString path = dir->filePath(u"badheader.wav"_s);
+    const QString path = files->dir.filePath(u"badheader.wav"_s);
     ASSERT_TRUE(WavBytes().chunk("bext", "short", 602).chunk("fmt ", "x", 0xFFFFFFFFu).write(path));
     // Until the player has decided, one way or the other.
     const auto settled = [](auto &provider) {
@@ -384,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MediaFiles, a_missing_file_is_a_load_error_with_its_message)
 {
-    auto p = load(dir->filePath(u"gone.wav"_s));
+    auto p = load(files->dir.filePath(u"gone.wav"_s));
     videoCanvas.show();
     messageCanvas.hide();
     ASSERT_TRUE(waitFor([&] {
