@@ -246,7 +246,7 @@ TEST_F(MediaFiles, damaged_wav_header_does_not_stop_loading)
     EXPECT_EQ(p->attrs().audioHertz, 0);
 
     // A playable file whose Broadcast Wave chunk is cut short loads all the same.
-    const QString playable = dir->filePath(u"badbext.wav"_s);
+    const QString playable = files->dir.filePath(u"badbext.wav"_s);
     ASSERT_TRUE(WavBytes()
                     .chunk("fmt ", WavBytes::pcmFmt(8000))
                     .chunk("data", QByteArray(16000, '\0'))
