@@ -8,6 +8,7 @@
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
+#include "base/privatefiles.h"
 #include "base/gui/dialogrunner.h"
 #include "base/gui/dialogutilities.h"
 #include "input/gui/keyfilter.h"
@@ -289,6 +290,9 @@ void ProgramStartupHooks::loadLibrary()
     services.recentFiles = m_recentFileList;
     services.documents = &m_documents.services();
     m_library = LibraryDatabase::loadDatabase(std::move(services));
+    // The database holds document names and transcripts: for the user alone, like its folder.
+    if (const std::optional<QString> file = AppLocations::libraryDatabaseFile())
+        PrivateFiles::restrictFile(*file);
 }
 
 void ProgramStartupHooks::addToLibrary(const QString &file)

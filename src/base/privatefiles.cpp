@@ -30,6 +30,17 @@ bool isPrivateFolder(const QString &folder)
     return statOf(folder, st) && S_ISDIR(st.st_mode) && (st.st_mode & OthersBits) == 0;
 }
 
+bool restrictFile(const QString &file)
+{
+    struct stat st;
+    const QByteArray native = QFile::encodeName(file);
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    if ((st.st_mode & OthersBits) == 0)
+        return true;
+    return ::chmod(native.constData(), st.st_mode & 07777 & ~OthersBits) == 0;
+}
+
 bool ensureFolder(const QString &folder, const QString &category)
 {
     const QFileInfo info(folder);
@@ -57,13 +68,8 @@ bool ensureFolder(const QString &folder, const QString &category)
                                   QDir::toNativeSeparators(folder), octal(st.st_mode)));
     // Files made while the folder was open to others may be open to them too.
     const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        struct stat file;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        if (::lstat(path.constData(), &file) == 0 && S_ISREG(file.st_mode)
-            && (file.st_mode & OthersBits) != 0)
-            ::chmod(path.constData(), file.st_mode & 07777 & ~OthersBits);
-    }
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        restrictFile(dir.filePath(name));
     return true;
 }
 

@@ -20,6 +20,10 @@ inline constexpr QFileDevice::Permissions FilePermissions
 /// in category. True when the folder exists as a folder afterwards.
 bool ensureFolder(const QString &folder, const QString &category);
 
+/// Takes the group and other permission bits off a plain file (a link is left alone), for files
+/// that a library makes in a private folder with the usual rights. False when it could not.
+bool restrictFile(const QString &file);
+
 /// Whether only its owner may enter the folder (no group or other permission bits).
 bool isPrivateFolder(const QString &folder);
 

@@ -3,6 +3,7 @@
 #include "app/preferencessettings.h"
 #include "app/programhooks.h"
 #include "app/transcriptdocumentsource.h"
+#include "base/applocations.h"
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogutilities.h"
@@ -12,6 +13,7 @@
 #include "transcript/transcriptdocument.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -94,4 +96,20 @@ TEST_F(TranscriptDocuments, the_start_up_step_makes_the_one_picture_cache)
     // No picture comes from it in this program, and none is remembered.
     EXPECT_EQ(images->getImage(QStringLiteral("logo")), nullptr);
     EXPECT_EQ(images->cachedCount(), 0);
+}
+
+TEST_F(TranscriptDocuments, the_library_database_is_for_its_owner_alone)
+{
+    AppLocations::setApplicationDataFolder(dir.filePath(QStringLiteral("data")));
+    {
+        PreferencesSettings settings([] { return nullptr; });
+        ProgramStartupHooks hooks([] { return nullptr; }, source, settings, runner);
+        hooks.loadLibrary();
+    }
+    const QString database = dir.filePath(QStringLiteral("data/QixNoterra/Library.db"));
+    AppLocations::resetRoots();
+    ASSERT_TRUE(QFileInfo::exists(database));
+    EXPECT_EQ(QFileInfo(database).permissions()
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
 }
