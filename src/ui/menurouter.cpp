@@ -31,7 +31,8 @@ bool MenuRouter::chainBinds(const Chain &chain, const QString &name)
     return false;
 }
 
-void MenuRouter::runPass(MenuModel &model, const Chain &chain) const
+void MenuRouter::runPass(MenuModel &model, const Chain &chain,
+                         const std::function<void()> &afterReset) const
 {
     QList<MenuItem *> behaving;
     model.forEach([&](MenuItem &item) {
@@ -46,6 +47,8 @@ void MenuRouter::runPass(MenuModel &model, const Chain &chain) const
         if (m_behaviours.contains(int(item.kind())))
             behaving.append(&item);
     });
+    if (afterReset)
+        afterReset();
     for (MenuItem *item : behaving) {
         const KindBehaviour &behaviour = m_behaviours[int(item->kind())];
         if (!behaviour.enable)
@@ -70,8 +73,13 @@ void MenuRouter::runPass(MenuModel &model, const Chain &chain) const
 bool MenuRouter::choose(MenuModel &model, const Chain &chain, MenuItem &item) const
 {
     // The item may leave the tree during the pass (the Window menu is rebuilt there).
-    const MenuItem *itemAddress = &item;
     runPass(model, chain);
+    return chooseJudged(model, chain, item);
+}
+
+bool MenuRouter::chooseJudged(MenuModel &model, const Chain &chain, MenuItem &item) const
+{
+    const MenuItem *itemAddress = &item;
     bool present = false;
     model.forEach([&](MenuItem &candidate) { present = present || &candidate == itemAddress; });
     if (!present)

@@ -41,10 +41,15 @@ public:
     /// menus and auto-enabled submenus are enabled; an auto-enabled command is enabled when a
     /// context of the chain binds its name; then the kinds enable their items and the contexts'
     /// enablers run, the application's first and the focused control's last.
-    void runPass(MenuModel &model, const Chain &chain) const;
+    /// afterReset runs once the items stand at their starting state, before the kinds and the
+    /// enablers.
+    void runPass(MenuModel &model, const Chain &chain,
+                 const std::function<void()> &afterReset = {}) const;
     /// Runs a fresh pass, then the item's command when the pass left it enabled: its kind's
     /// action, else the handlers along the chain until one handles it. False when nothing did.
     bool choose(MenuModel &model, const Chain &chain, MenuItem &item) const;
+    /// Like choose, after a pass the caller ran just now.
+    bool chooseJudged(MenuModel &model, const Chain &chain, MenuItem &item) const;
     /// Delivers without a pass (the item was judged just now).
     bool deliver(const Chain &chain, MenuItem &item) const;
 

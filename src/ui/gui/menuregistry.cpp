@@ -203,19 +203,28 @@ QAction *MenuRegistry::action(const MenuItem &item) const
     connect(created, &QAction::triggered, this, [this, created] {
         const_cast<MenuRegistry *>(this)->onTriggered(created);
     });
+    connect(created, &QAction::changed, this, [this, created] {
+        const_cast<MenuRegistry *>(this)->onActionChanged(created);
+    });
     return created;
 }
 
 QAction *MenuRegistry::menuItem(const QString &name) const
 {
     const MenuItem *item = m_model->item(name);
-    return item ? action(*item) : nullptr;
+    if (!item)
+        return nullptr;
+    m_handedOut.insert(item);
+    return action(*item);
 }
 
 QAction *MenuRegistry::menuItem(const QString &name, int index) const
 {
     const MenuItem *item = m_model->item(name, index);
-    return item ? action(*item) : nullptr;
+    if (!item)
+        return nullptr;
+    m_handedOut.insert(item);
+    return action(*item);
 }
 
 const MenuItem *MenuRegistry::itemOf(const QAction *action) const
@@ -228,6 +237,7 @@ void MenuRegistry::itemAboutToBeRemoved(MenuItem *item)
     std::function<void(const MenuItem *)> drop = [&](const MenuItem *node) {
         for (int i = 0; i < node->childCount(); ++i)
             drop(node->child(i));
+        m_handedOut.remove(node);
         if (QAction *action = m_actions.take(node)) {
             m_items.remove(action);
             // Out of every menu now; deleted later, as it may be the action being triggered.
@@ -491,7 +501,7 @@ MenuRouter::Chain MenuRegistry::chainFor(QWidget *window) const
 void MenuRegistry::runPass(QWidget *window)
 {
     refreshRevision();
-    m_router.runPass(*m_model, chainFor(window));
+    passWithActions(chainFor(window));
     refreshRevision();
 }
 
@@ -504,9 +514,41 @@ bool MenuRegistry::choose(QWidget *window, const QString &name, int index)
 bool MenuRegistry::choose(QWidget *window, MenuItem &item)
 {
     refreshRevision();
-    const bool handled = m_router.choose(*m_model, chainFor(window), item);
+    // The pass inside choose runs the enablers; the command after it may change actions freely.
+    const MenuRouter::Chain chain = chainFor(window);
+    passWithActions(chain);
+    const bool handled = m_router.chooseJudged(*m_model, chain, item);
     refreshRevision();
     return handled;
+}
+
+void MenuRegistry::passWithActions(const MenuRouter::Chain &chain)
+{
+    m_router.runPass(*m_model, chain, [this] {
+        // An enabler that sets an action it holds must see it change: those actions start
+        // where their items do. The others are left alone, so unchanged menus need no new layout.
+        for (const MenuItem *item : std::as_const(m_handedOut)) {
+            QAction *held = m_actions.value(item);
+            if (held && held->isEnabled() != item->isEnabled())
+                held->setEnabled(item->isEnabled());
+        }
+        m_inPass = true;
+    });
+    m_inPass = false;
+}
+
+void MenuRegistry::onActionChanged(QAction *action)
+{
+    // Enablers that hold the action (controls, through the item lookup) set it directly.
+    if (!m_inPass)
+        return;
+    auto *item = const_cast<MenuItem *>(m_items.value(action));
+    if (!item)
+        return;
+    item->setEnabled(action->isEnabled());
+    item->setChecked(action->isCheckable() && action->isChecked());
+    if (!item->isSeparator() && !action->isSeparator())
+        item->setCaption(action->text());
 }
 
 void MenuRegistry::onTriggered(QAction *action)

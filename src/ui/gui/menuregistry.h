@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -41,7 +42,8 @@ public:
     MenuRouter &router() { return m_router; }
 
     /// The shared action of the item of that name (a family's placeholder); null when the bar
-    /// has none. Its state is the last pass's; set enabled and checked states in an enabler.
+    /// has none. Enabled state, check mark and caption set on it during an enabling pass (from
+    /// an enabler) go to the item; set at other times, the next pass replaces them.
     QAction *menuItem(const QString &name) const override;
     QAction *menuItem(const QString &name, int index) const;
     QAction *action(const MenuItem &item) const;
@@ -106,6 +108,8 @@ private:
     bool controlKeepsKey(QWidget *focus, const MenuItem &item,
                          const MenuRouter::Chain &chain) const;
     void onTriggered(QAction *action);
+    void onActionChanged(QAction *action);
+    void passWithActions(const MenuRouter::Chain &chain);
 
     std::unique_ptr<MenuModel> m_model;
     MenuRouter m_router;
@@ -114,12 +118,15 @@ private:
     mutable QPointer<QWidget> m_standardTarget;
     mutable QHash<const MenuItem *, QAction *> m_actions;
     mutable QHash<const QAction *, const MenuItem *> m_items;
+    /// Items whose action was handed out by name: an enabler may set those directly.
+    mutable QSet<const MenuItem *> m_handedOut;
     std::vector<std::unique_ptr<Bar>> m_bars;
     QHash<QMenu *, MenuView> m_menus;
     QHash<int, MenuItem *> m_keys;
     quint64 m_syncedRevision = ~quint64(0);
     QPointer<QWidget> m_menuWindow;
     quint64 m_menuGeneration = 0;
+    bool m_inPass = false;
     struct PendingKey
     {
         QPointer<QWidget> receiver;

@@ -258,6 +258,28 @@ TEST_F(Registry, text_controls_without_a_context_answer_the_edit_items)
     EXPECT_EQ(plain->toPlainText(), u"two words"_s);
 }
 
+TEST_F(Registry, an_enabler_may_set_the_shared_action_itself)
+{
+    BarWindow window(registry);
+    window.handlers.bind(u"EditUndo"_s, [] { return true; });
+    bool canUndo = true;
+    window.handlers.setEnabler([&](MenuModel &) {
+        // As a control holding the item through the lookup does.
+        QAction *undo = registry.menuItem(u"EditUndo"_s);
+        undo->setEnabled(canUndo);
+        undo->setText(canUndo ? u"&Undo Typing"_s : u"&Undo"_s);
+    });
+    QMenu *edit = open(window, "EditMenu");
+    EXPECT_TRUE(registry.model().item(u"EditUndo"_s)->isEnabled());
+    EXPECT_EQ(edit->actions().first()->text(), u"&Undo Typing"_s);
+    EXPECT_TRUE(registry.choose(&window, u"EditUndo"_s));
+    canUndo = false;
+    EXPECT_FALSE(registry.choose(&window, u"EditUndo"_s)) << "judged by the same pass";
+    registry.menuItem(u"EditUndo"_s)->setEnabled(true); // outside a pass: the next one decides
+    open(window, "EditMenu");
+    EXPECT_FALSE(registry.menuItem(u"EditUndo"_s)->isEnabled());
+}
+
 TEST_F(Registry, floating_window_toggles_read_missing_window_until_their_window_exists)
 {
     BarWindow window(registry);
