@@ -23,6 +23,9 @@
 #include "media/mediasourcefromreference.h"
 #include "timecode/videoaspectratio.h"
 #include "transcript/transcriptdocument.h"
+#include "ui/menuhandlers.h"
+#include "ui/menuitem.h"
+#include "ui/menumodel.h"
 
 #include <QDesktopServices>
 #include <QVideoSink>
@@ -71,6 +74,11 @@ MediaContainer::MediaContainer(TranscriptDocument &document, const MediaReferenc
     mTimeBar->setDocument(&mDocument);
     mTimeBar->setClock(&m_host.mediaClock());
     mTimelineView->setClock(&m_host.mediaClock());
+
+    // The pane's menu context; the registry finds it among the window's children.
+    m_menuHandlers = new MenuHandlers(MenuHandlers::Role::Pane, this);
+    m_menuHandlers->bind(u"MediaTranscribeMedia"_s, [this] { return _MediaTranscribeMedia_Action(); });
+    m_menuHandlers->setEnabler([this](MenuModel &menus) { Event_EnableMenuItems(menus); });
 }
 
 MediaContainer::~MediaContainer()
@@ -723,6 +731,43 @@ bool MediaContainer::handleAspectRatioOption(int index)
 }
 
 // --- menus -----------------------------------------------------------------------------------
+
+bool MediaContainer::_MediaTranscribeMedia_Action()
+{
+    handleTranscribeRequest();
+    return true;
+}
+
+void MediaContainer::Event_EnableMenuItems(MenuModel &menus)
+{
+    menus.setEnabled(u"MediaTranscribeMedia"_s, readyToTranscribe());
+}
+
+void MediaContainer::handleEnableMenuItems(MenuModel &menus)
+{
+    menus.setEnabled(u"ViewTimeline"_s, true);
+    menus.setChecked(u"ViewTimeline"_s, !mTimelineView->isHidden());
+    menus.setEnabled(u"ViewRemote"_s, true);
+    menus.setChecked(u"ViewRemote"_s, !mRemoteGroup->isHidden());
+    menus.setEnabled(u"MediaRevealMediaFile"_s, mMedia.isKind("file"));
+    updateMenus(menus);
+}
+
+void MediaContainer::updateMenus(MenuModel &menus)
+{
+    const bool hasVideo = mProvider && mProvider->attrs().hasVideo;
+    const qsizetype count = VideoAspectRatio::all().size();
+    for (int index = 0; index < count; ++index) {
+        MenuItem *item = menus.item(u"AspectRatioOption"_s, index);
+        if (!item)
+            continue;
+        // Each member's tag is the ratio it stands for.
+        const bool current
+            = mMedia.aspectRatio && mMedia.aspectRatio->equals(item->tag().toDouble());
+        item->setChecked(current);
+        item->setEnabled(hasVideo);
+    }
+}
 
 void MediaContainer::handleViewRemote()
 {

@@ -24,6 +24,8 @@ class FourTileButton;
 class FourTileStickyButton;
 class MMF_Canvas;
 class MediaPaneHost;
+class MenuHandlers;
+class MenuModel;
 class MediaProvider;
 class MediaTimeBar;
 class MovieMessageCanvas;
@@ -121,6 +123,20 @@ public:
     bool handleAspectRatioOption(int index);
 
     // --- menus ----------------------------------------------------------------------------------
+    /// The pane's menu context (a child of the pane): it answers Media > Transcribe Media and
+    /// enables it. The window's own handlers call the operations below for the View items,
+    /// Reveal Media File and the aspect ratios.
+    MenuHandlers *menuHandlers() const { return m_menuHandlers; }
+    /// Asks for a transcription; true (handled).
+    bool _MediaTranscribeMedia_Action();
+    /// The pane's own enabling: Transcribe Media while the media can be transcribed and no
+    /// transcription is shown.
+    void Event_EnableMenuItems(MenuModel &menus);
+    /// For the window's enabling: the Timeline and Remote Buttons toggles with their checks,
+    /// Reveal Media File for a media file, then updateMenus.
+    void handleEnableMenuItems(MenuModel &menus);
+    /// The aspect-ratio items: the media's ratio checked, all enabled only for video.
+    void updateMenus(MenuModel &menus);
     void handleViewRemote();
     /// Shows or hides the timeline; the choice holds until a new pane.
     void handleViewTimeline();
@@ -194,6 +210,7 @@ private:
     bool fInLayout = false;
     QSize m_laidOutMediaSize;
     Qt::KeyboardModifiers m_clickModifiers;
+    MenuHandlers *m_menuHandlers = nullptr;
 
     QixLabel *mTitleLabel = nullptr;
     MovieMessageCanvas *mMessageCanvas = nullptr;

@@ -345,14 +345,14 @@ void MediaTimeBar::updateVisibleControls(bool hovering, int x)
     const int displayRight = display.x() + display.width();
     const int volumeRight = volume.x() + volume.width();
     if (hovering && display.x() < volumeRight) {
-        const int boundary = mVolumeExtras->isVisible() ? volumeRight : display.x();
+        const int boundary = !mVolumeExtras->isHidden() ? volumeRight : display.x();
         if (x < boundary)
             displayShown = false;
         else
             volumeShown = false;
     }
     if (hovering && rate.x() < displayRight) {
-        const int boundary = mRateExtras->isVisible() ? rate.x() : displayRight;
+        const int boundary = !mRateExtras->isHidden() ? rate.x() : displayRight;
         if (x > boundary)
             displayShown = false;
         else
@@ -369,12 +369,12 @@ bool MediaTimeBar::shouldMouseDisplayVolume(int x) const
     const int rateEdge = mRateButton->x() - mRateExtras->width();
     if (!(rateEdge < volumeEdge))
         return x <= (volumeEdge + rateEdge) / 2;
-    return mRateExtras->isVisible() ? x <= rateEdge : x <= volumeEdge;
+    return !mRateExtras->isHidden() ? x <= rateEdge : x <= volumeEdge;
 }
 
 bool MediaTimeBar::withinControl(int x, int y, const QWidget *control)
 {
-    if (!control || !control->isVisible())
+    if (!control || control->isHidden())
         return false;
     const QRect r = control->geometry();
     return r.x() <= x && x <= r.x() + r.width() && r.y() <= y && y <= r.y() + r.height();

@@ -5,6 +5,7 @@
 #include "controls/gui/fourtilestickybutton.h"
 #include "controls/gui/picturebutton.h"
 #include "controls/gui/qixlabel.h"
+#include "media/gui/imprecisewarningdialog.h"
 #include "media/gui/mediatimebar.h"
 #include "media/gui/mmf_canvas.h"
 #include "media/gui/mmf_provider.h"
@@ -16,9 +17,17 @@
 #include "media/offlinestopwatchprovider.h"
 #include "media/undefinedprovider.h"
 #include "timecode/videoaspectratio.h"
+#include "ui/formatmenusource.h"
+#include "ui/gui/menuregistry.h"
+#include "ui/menuhandlers.h"
+#include "ui/menuitem.h"
+#include "ui/menumodel.h"
+#include "ui/menustartup.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -411,6 +420,33 @@ TEST(Pane, transcribes_only_what_can_be_transcribed_when_no_job_is_shown)
     EXPECT_EQ(requests.senders, (QList<QObject *>{&f.document}));
 }
 
+TEST(Pane, the_warning_sign_shows_for_imprecise_media_and_explains_without_the_switch)
+{
+    PaneFixture f;
+    f.window.show();
+    auto precise = f.embed(f.reference(u"file"_s), playable);
+    EXPECT_TRUE(precise->WarningsLabel()->isHidden());
+
+    auto vague = f.embed(f.reference(u"file"_s), [](FakeProvider &p) {
+        playable(p);
+        p.attributes().hasPreciseTiming = false;
+    });
+    EXPECT_FALSE(vague->WarningsLabel()->isHidden());
+    EXPECT_EQ(vague->WarningsLabel()->x(), 320 - 36);
+    bool shown = false;
+    bool withSwitch = true;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<ImpreciseWarningDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        withSwitch = dialog->DontShowAgainCheck()->isVisible();
+        dialog->OKButton()->click();
+    });
+    QTest::mouseClick(vague->WarningsLabel(), Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(withSwitch);
+}
+
 TEST(Pane, closing_says_goodbye_to_the_provider)
 {
     PaneFixture f;
@@ -599,6 +635,108 @@ TEST(PaneMenus, reveal_opens_the_media_files_folder_without_a_shell)
     EXPECT_TRUE(missing->handleMediaRevealMediaFile()) << "handled, silently";
     EXPECT_EQ(catcher.urls.size(), 1);
     QDesktopServices::unsetUrlHandler(u"file"_s);
+}
+
+namespace {
+
+// The bar's model as the start-up leaves it, with one aspect-ratio item per ratio.
+std::unique_ptr<MenuModel> startedMenus()
+{
+    auto menus = std::make_unique<MenuModel>();
+    QList<MenuStartup::AspectChoice> aspects;
+    for (const VideoAspectRatio *ratio : VideoAspectRatio::all())
+        aspects.append({ratio->name, ratio->ratio});
+    MenuStartup::adjust(*menus, aspects, StandardFormatMenuSource(), false);
+    return menus;
+}
+
+bool enabled(MenuModel &menus, const QString &name)
+{
+    return menus.item(name) && menus.item(name)->isEnabled();
+}
+
+bool checked(MenuModel &menus, const QString &name)
+{
+    return menus.item(name) && menus.item(name)->isChecked();
+}
+
+} // namespace
+
+TEST(PaneMenus, transcribe_media_is_the_panes_own_command_in_its_window)
+{
+    PaneFixture f;
+    RequestRecorder requests;
+    f.bus.addTypeListener(&requests, &f.document, u"transcribe.request"_s);
+    MenuRegistry registry;
+    registry.buildMenuBar(&f.window);
+    f.host.transcription = true;
+    auto pane = f.embed(f.reference(u"file"_s), [](FakeProvider &p) {
+        playable(p);
+        p.attributes().canTranscribe = true;
+    });
+
+    registry.runPass(&f.window);
+    EXPECT_TRUE(enabled(registry.model(), u"MediaTranscribeMedia"_s));
+    EXPECT_TRUE(registry.choose(&f.window, u"MediaTranscribeMedia"_s));
+    EXPECT_EQ(requests.senders, (QList<QObject *>{&f.document}));
+
+    pane->setTranscriptionInProgress(true);
+    registry.runPass(&f.window);
+    EXPECT_FALSE(enabled(registry.model(), u"MediaTranscribeMedia"_s));
+    EXPECT_FALSE(registry.choose(&f.window, u"MediaTranscribeMedia"_s));
+    pane->setTranscriptionInProgress(false);
+    registry.runPass(&f.window);
+    EXPECT_TRUE(enabled(registry.model(), u"MediaTranscribeMedia"_s)) << "enabled again";
+
+    f.host.transcription = false;
+    registry.runPass(&f.window);
+    EXPECT_FALSE(enabled(registry.model(), u"MediaTranscribeMedia"_s))
+        << "disabled while the program cannot transcribe";
+}
+
+TEST(PaneMenus, the_view_toggles_reveal_and_aspect_ratios_follow_the_pane)
+{
+    PaneFixture f;
+    auto menus = startedMenus();
+    auto pane = f.embed(f.reference(u"file"_s), playable);
+    pane->handleEnableMenuItems(*menus);
+    EXPECT_TRUE(enabled(*menus, u"MediaRevealMediaFile"_s)) << "a file, even a missing one";
+    EXPECT_TRUE(checked(*menus, u"ViewTimeline"_s));
+    EXPECT_TRUE(checked(*menus, u"ViewRemote"_s));
+    pane->handleViewTimeline();
+    pane->handleViewRemote();
+    pane->handleEnableMenuItems(*menus);
+    EXPECT_FALSE(checked(*menus, u"ViewTimeline"_s));
+    EXPECT_FALSE(checked(*menus, u"ViewRemote"_s));
+    EXPECT_TRUE(enabled(*menus, u"ViewTimeline"_s));
+
+    // Without video every ratio is disabled and the media's own is still checked.
+    const QList<MenuItem *> ratios = menus->family(u"AspectRatioOption"_s);
+    ASSERT_EQ(ratios.size(), VideoAspectRatio::all().size());
+    for (qsizetype i = 0; i < ratios.size(); ++i) {
+        EXPECT_FALSE(ratios.at(i)->isEnabled());
+        EXPECT_EQ(ratios.at(i)->isChecked(), i == 0);
+    }
+
+    for (const char *type : {"url", "offline", "undefined"}) {
+        auto other = f.embed(f.reference(QString::fromLatin1(type), u"clock"_s));
+        other->handleEnableMenuItems(*menus);
+        EXPECT_FALSE(enabled(*menus, u"MediaRevealMediaFile"_s)) << type;
+    }
+}
+
+TEST(PaneMenus, a_video_enables_every_ratio_and_checks_the_chosen_one)
+{
+    PaneFixture f;
+    auto menus = startedMenus();
+    auto pane = videoPane(f, 320);
+    pane->handleAspectRatioOption(2);
+    pane->updateMenus(*menus);
+    const QList<MenuItem *> ratios = menus->family(u"AspectRatioOption"_s);
+    for (qsizetype i = 0; i < ratios.size(); ++i) {
+        EXPECT_TRUE(ratios.at(i)->isEnabled());
+        EXPECT_EQ(ratios.at(i)->isChecked(), i == 2) << i;
+    }
 }
 
 #include "tst_mediapane.moc"

@@ -281,6 +281,32 @@ INSTANTIATE_TEST_SUITE_P(TimeBar, HoverLayout,
                                          HoverCase{"narrow_right", 240, 235, false, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(TimeBar, the_volume_side_ends_where_the_panels_meet)
+{
+    MediaTimeBar wide;
+    wide.resize(700, 36);
+    wide.resizeControls();
+    // 4 + 26 + 68 = 98 and 700 - 30 - 140 = 530 do not overlap: the middle decides.
+    EXPECT_TRUE(wide.shouldMouseDisplayVolume(314));
+    EXPECT_FALSE(wide.shouldMouseDisplayVolume(315));
+
+    MediaTimeBar narrow;
+    narrow.resize(200, 36);
+    narrow.resizeControls();
+    // 98 and 30 overlap: the rate panel's edge counts while it shows, else the volume's.
+    EXPECT_TRUE(narrow.shouldMouseDisplayVolume(98));
+    EXPECT_FALSE(narrow.shouldMouseDisplayVolume(99));
+    narrow.RateExtras()->show();
+    EXPECT_FALSE(narrow.shouldMouseDisplayVolume(31));
+
+    narrow.VolumeButton()->show();
+    EXPECT_TRUE(MediaTimeBar::withinControl(4, 5, narrow.VolumeButton()));
+    EXPECT_TRUE(MediaTimeBar::withinControl(30, 31, narrow.VolumeButton())) << "edges count";
+    EXPECT_FALSE(MediaTimeBar::withinControl(31, 31, narrow.VolumeButton()));
+    narrow.VolumeButton()->hide();
+    EXPECT_FALSE(MediaTimeBar::withinControl(10, 10, narrow.VolumeButton()));
+}
+
 TEST(TimeBar, leaving_or_resizing_hides_both_panels)
 {
     MediaTimeBar bar;
