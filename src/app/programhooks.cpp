@@ -15,6 +15,7 @@
 #include "input/gui/qtkeyboardstate.h"
 #include "input/gui/sdlgameinput.h"
 #include "input/inputdevicemanager.h"
+#include "input/oldershortcutimporter.h"
 #include "input/qz_shortcut.h"
 #include "input/remoteutils.h"
 #include "input/shortcutmanager.h"
@@ -98,6 +99,8 @@ void ProgramStartupHooks::migrateVersion2(bool preferences, bool shortcuts, bool
     MigrationServices services;
     if (App *app = m_app())
         services.broadcaster = app->broadcaster();
+    OlderShortcutImporter olderShortcuts;
+    services.shortcuts = &olderShortcuts;
     Version2to3Migrator::migrate(preferences, shortcuts, overwrite, services);
 }
 
@@ -177,8 +180,10 @@ void ProgramStartupHooks::startupShortcuts(bool enabled)
         request.message = message;
         m_dialogs.runMessage(request);
     });
-    m_keyboard = std::make_unique<QtKeyboardState>();
-    m_keyFilter = std::make_unique<KeyFilter>(*m_keyboard);
+    auto keyboard = std::make_unique<QtKeyboardState>();
+    m_keyFilter = std::make_unique<KeyFilter>(*keyboard);
+    m_keyFilter->setKeysDown(&keyboard->keysDown());
+    m_keyboard = std::move(keyboard);
     m_keyFilter->setGuard([this](const std::function<bool()> &call) {
         return guardedCall(
             call,

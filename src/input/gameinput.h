@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,25 @@ public:
     virtual qint64 elementValue(int index) const = 0;
     /// False once the device was unplugged; it never comes back as the same object.
     virtual bool isAttached() const = 0;
+};
+
+/// One element of a device as a value: the device object and the element's 0-based position.
+/// Two are the same element when both the device object and the position are the same.
+struct GameInputElement
+{
+    std::shared_ptr<GameInputDevice> device;
+    int index = -1;
+
+    /// The element's name; empty when the device has none there.
+    QString name() const
+    {
+        return device ? device->elementName(index).value_or(QString()) : QString();
+    }
+    qint64 value() const { return device ? device->elementValue(index) : 0; }
+    bool operator==(const GameInputElement &other) const
+    {
+        return device == other.device && index == other.index;
+    }
 };
 
 /// The device facility behind the input device manager: the devices connected now, and one
@@ -47,5 +67,15 @@ public:
     std::shared_ptr<GameInputDevice> device(int) const override { return {}; }
     void update() override {}
 };
+
+/// Makes a device facility; device managers take one so that back ends can be combined.
+using GameInputFactory = std::function<std::unique_ptr<GameInputManager>()>;
+
+/// What the factory makes; a facility without devices for an empty factory or a null result.
+inline std::unique_ptr<GameInputManager> createGameInput(const GameInputFactory &factory)
+{
+    std::unique_ptr<GameInputManager> made = factory ? factory() : nullptr;
+    return made ? std::move(made) : std::make_unique<NoGameInput>();
+}
 
 } // namespace Qix

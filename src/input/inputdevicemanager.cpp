@@ -13,18 +13,15 @@ namespace Qix {
 
 InputDeviceManager::InputDeviceManager(AppPreferences *preferences, GameInputFactory makeGameInput,
                                        const KeyboardState *keyboard)
-    : m_makeGameInput(std::move(makeGameInput))
+    : mKeycodes(InputElementRegistry::keyboardCodes())
+    , mElements(mKeycodes, keyboard)
+    , m_makeGameInput(std::move(makeGameInput))
     , mPreferences(preferences)
     , m_keyboard(keyboard)
 {
     setupDeviceBlocklist();
     reset();
     loadDeviceRecords();
-    for (qint64 code = 8; code <= 254; ++code) {
-        if (code == 16 || code == 17 || code == 18 || (code >= 160 && code <= 165))
-            continue;
-        mKeycodes.append(code);
-    }
 }
 
 InputDeviceManager::~InputDeviceManager() = default;
@@ -43,10 +40,8 @@ void InputDeviceManager::reset()
 {
     if (mManager)
         return;
-    if (m_makeGameInput)
-        mManager = m_makeGameInput();
-    if (!mManager)
-        mManager = std::make_unique<NoGameInput>();
+    mManager = createGameInput(m_makeGameInput);
+    mElements.setManager(mManager.get());
 }
 
 // --- the record table ---------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "input/devicerecordsource.h"
+#include "input/gameinput.h"
+#include "input/inputelementregistry.h"
 
 #include <QHash>
 #include <QList>
@@ -31,7 +33,7 @@ class InputDeviceManager : public DeviceRecordSource,
 public:
     /// Makes the device facility; an empty function (or a null result) gives one without
     /// devices.
-    using GameInputFactory = std::function<std::unique_ptr<GameInputManager>()>;
+    using GameInputFactory = Qix::GameInputFactory;
 
     /// Builds the block list, the device facility and the record table. preferences (not owned)
     /// may be null: no known devices, nothing saved. keyboard (not owned) gives the modifiers of
@@ -64,6 +66,10 @@ public:
     QString listAllElements() const;
     /// The virtual-key codes from 8 to 254 without the modifier keys (238 codes).
     const QList<qint64> &keycodes() const { return mKeycodes; }
+    /// The older binding model's registry; nothing fills it in this version.
+    InputElementRegistry &elements() { return mElements; }
+    /// The registry's text, one binding per line, for the reportable preferences.
+    QString toString() const { return mElements.toString(); }
     /// Reads the devices' current state; the polls call it once per tick.
     void updateDevices();
 
@@ -93,6 +99,7 @@ private:
     QList<std::shared_ptr<GameDeviceRecord>> deviceRecords;
     QHash<QString, qsizetype> m_positions;
     QList<qint64> mKeycodes;
+    InputElementRegistry mElements;
     std::unique_ptr<GameInputManager> mManager;
     GameInputFactory m_makeGameInput;
     AppPreferences *mPreferences;

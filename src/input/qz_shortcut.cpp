@@ -1,9 +1,13 @@
 #include "input/qz_shortcut.h"
 
 #include "base/logger.h"
+#include "base/util/storageutilities.h"
 #include "input/actioncommand.h"
 #include "input/gamecombo.h"
+#include "input/inputelement.h"
 #include "input/keycombo.h"
+#include "input/legacyinputdevicemanager.h"
+#include "input/oldertext.h"
 #include "input/paramvalue.h"
 #include "input/remoteutils.h"
 #include "storage/typeddictionary.h"
@@ -240,6 +244,120 @@ QZ_Shortcut::createTrigger(const std::optional<TypedDictionary> &model,
     trigger->commandKey = model->getBoolean(u"command"_s, false);
     trigger->ignoreModifiers = model->getBoolean(u"ignoreModifiers"_s, false);
     return trigger;
+}
+
+// --- the older design's shortcut text ------------------------------------------------------
+
+std::shared_ptr<QZ_Shortcut> QZ_Shortcut::importOlderVersion(const QString &line, qint64 version,
+                                                             const LegacyInputDeviceManager &legacy)
+{
+    if (version == 1)
+        return importVersion1(line, legacy);
+    if (version == 2)
+        return importVersion2(line, legacy);
+    return {};
+}
+
+std::shared_ptr<QZ_Shortcut> QZ_Shortcut::importVersion1(const QString &line,
+                                                         const LegacyInputDeviceManager &legacy)
+{
+    // Only the five fields are cut out; the rest of a long line is never looked at.
+    constexpr int FieldCount = 5;
+    QStringView fields[FieldCount];
+    const QStringView text(line);
+    qsizetype start = 0;
+    for (int i = 0; i < FieldCount; ++i) {
+        if (start > text.size())
+            return {};
+        const qsizetype blank = text.indexOf(u' ', start);
+        const qsizetype end = blank < 0 ? text.size() : blank;
+        fields[i] = text.sliced(start, end - start);
+        start = end + 1;
+    }
+    auto shortcut = std::make_shared<QZ_Shortcut>();
+    shortcut->trigger = createOlderTrigger(OlderText::toInteger(fields[0]),
+                                           OlderText::toInteger(fields[2]), legacy);
+    shortcut->action = OlderText::toInteger(fields[3]);
+    if (!fields[4].isEmpty())
+        shortcut->setParams({fields[4].toString()});
+    return shortcut;
+}
+
+std::shared_ptr<QZ_Shortcut> QZ_Shortcut::importVersion2(const QString &line,
+                                                         const LegacyInputDeviceManager &legacy)
+{
+    const QMap<QString, QString> values
+        = StorageUtilities::QixStringToDictionary(StorageUtilities::dictDecode(line));
+    const auto integer = [&values](const QString &key, qint64 missing) {
+        const auto it = values.constFind(key);
+        return it == values.constEnd() ? missing : OlderText::toInteger(*it);
+    };
+    auto shortcut = std::make_shared<QZ_Shortcut>();
+    shortcut->name = values.value(u"name"_s);
+    shortcut->action = integer(u"id"_s, -1);
+    shortcut->trigger
+        = createOlderTrigger(integer(u"keycode"_s, -1), integer(u"modifiers"_s, 0), legacy);
+    QStringList params;
+    for (int digit = 1; digit <= 5; ++digit) {
+        const auto it = values.constFind(u"param"_s + QString::number(digit));
+        if (it != values.constEnd())
+            params << *it;
+    }
+    if (params.isEmpty() && shortcut->action == SnippetAction)
+        params << QString();
+    shortcut->setParamsFromArray(params);
+    return shortcut;
+}
+
+std::shared_ptr<InputCombo> QZ_Shortcut::createOlderTrigger(qint64 code, qint64 oldModifiers,
+                                                            const LegacyInputDeviceManager &legacy)
+{
+    if (const std::shared_ptr<InputElement> element = legacy.getElement(code)) {
+        std::shared_ptr<GameCombo> game = element->toGameCombo();
+        game->setOldModifiers(oldModifiers);
+        return game;
+    }
+    if (code < 0)
+        return {};
+    auto key = std::make_shared<KeyCombo>();
+    key->keyCode = code;
+    key->setOldModifiers(oldModifiers);
+    return key;
+}
+
+static std::shared_ptr<KeyCombo> olderKey(qint64 code, qint64 oldModifiers)
+{
+    auto key = std::make_shared<KeyCombo>();
+    key->keyCode = code;
+    key->commandKey = (oldModifiers & 8) != 0;
+    key->controlKey = (oldModifiers & 1) != 0;
+    key->setAltKey((oldModifiers & 2) != 0);
+    key->shiftKey = (oldModifiers & 4) != 0;
+    return key;
+}
+
+std::shared_ptr<KeyCombo> QZ_Shortcut::keyCodeToCombo(qint64 code, qint64 oldModifiers)
+{
+    return olderKey(code, oldModifiers);
+}
+
+std::shared_ptr<KeyCombo> QZ_Shortcut::keyNameToCombo(const QString &name, qint64 oldModifiers)
+{
+    return olderKey(KeyCombo::keyNameToCode(name), oldModifiers);
+}
+
+qint64 QZ_Shortcut::getModifiersDEPRECATED() const
+{
+    return trigger ? trigger->modifiers() : 0;
+}
+
+void QZ_Shortcut::copyFromDEPRECATED(const QZ_Shortcut &other)
+{
+    action = other.action;
+    trigger = other.trigger;
+    name = other.name;
+    description = other.description;
+    setParamsFromArray(other.mParams);
 }
 
 } // namespace Qix

@@ -15,6 +15,7 @@ class ActionCommand;
 class DeviceRecordSource;
 class InputCombo;
 class KeyCombo;
+class LegacyInputDeviceManager;
 class RemoteDefinition;
 class TypedDictionary;
 
@@ -89,6 +90,32 @@ public:
     static std::shared_ptr<InputCombo>
     createTrigger(const std::optional<TypedDictionary> &model,
                   const std::weak_ptr<const DeviceRecordSource> &records = {});
+
+    // --- the older design's shortcut text ------------------------------------------------
+    /// The shortcut of one line of the older text in its format (1 or 2); none for another
+    /// format and for a version 1 line of fewer than five fields. legacy resolves device codes.
+    static std::shared_ptr<QZ_Shortcut> importOlderVersion(const QString &line, qint64 version,
+                                                           const LegacyInputDeviceManager &legacy);
+    /// "<code> <unused> <modifier word> <action> <parameter>", fields split at every blank; the
+    /// fields after the fifth are ignored. None for fewer than five fields.
+    static std::shared_ptr<QZ_Shortcut> importVersion1(const QString &line,
+                                                       const LegacyInputDeviceManager &legacy);
+    /// An escaped key=value list: "name", "id", "keycode", "modifiers", "param1" to "param5".
+    static std::shared_ptr<QZ_Shortcut> importVersion2(const QString &line,
+                                                       const LegacyInputDeviceManager &legacy);
+    /// The trigger of an older code with a modifier word of the older layout: the device
+    /// trigger of the binding registered under the code, none for another negative code, else
+    /// the key of that virtual-key code.
+    static std::shared_ptr<InputCombo> createOlderTrigger(qint64 code, qint64 oldModifiers,
+                                                          const LegacyInputDeviceManager &legacy);
+    /// A key trigger of the code (or of the key's name) with Command, Control, Alt and Shift
+    /// from the older modifier bits 8, 1, 2 and 4.
+    static std::shared_ptr<KeyCombo> keyCodeToCombo(qint64 code, qint64 oldModifiers);
+    static std::shared_ptr<KeyCombo> keyNameToCombo(const QString &name, qint64 oldModifiers);
+    /// The trigger's modifiers in the bits of InputCombo::modifiers(); 0 without a trigger.
+    qint64 getModifiersDEPRECATED() const;
+    /// Takes the other's action, trigger (the same object), name, description and parameters.
+    void copyFromDEPRECATED(const QZ_Shortcut &other);
 
     /// The locale "en-US" of the parameter texts.
     static const QLocale &localeUS();

@@ -9,10 +9,13 @@
 #include "input/inputdevicemanager.h"
 #include "input/keyboardstate.h"
 #include "input/keycombo.h"
+#include "input/legacyinputdevicemanager.h"
+#include "input/oldershortcutimporter.h"
 #include "input/qz_shortcut.h"
 #include "input/remoteutils.h"
 #include "input/shortcutreceiver.h"
 #include "storage/typeddictionary.h"
+#include "storage/version2to3migrator.h"
 
 #include <QDir>
 #include <QFile>
@@ -572,6 +575,63 @@ void ShortcutManager::dump() const
 {
     for (const auto &shortcut : mShortcuts)
         shortcut->dump();
+}
+
+// --- the older design's shortcuts ---------------------------------------------------------
+
+std::unique_ptr<ShortcutManager>
+ShortcutManager::importOlderVersion(const QString &text, qint64 version,
+                                    const LegacyInputDeviceManager &legacy)
+{
+    auto set = std::make_unique<ShortcutManager>();
+    if (text == u"useDefaults"_s) {
+        set->createDefaultShortcuts();
+    } else {
+        QString unified = text;
+        unified.replace(u"\r\n"_s, u"\n"_s);
+        unified.replace(u'\r', u'\n');
+        for (const QStringView line : QStringView(unified).split(u'\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            if (auto shortcut = QZ_Shortcut::importOlderVersion(line.toString(), version, legacy))
+                set->add(std::move(shortcut));
+        }
+    }
+    set->setEnabled(set->countShortcuts() > 0);
+    return set;
+}
+
+void ShortcutManager::resetToVersion2()
+{
+    const bool wasEnabled = enabled();
+    mShortcuts.clear();
+    OlderShortcutImporter importer;
+    MigrationServices services;
+    services.shortcuts = &importer;
+    Version2to3Migrator::resetToVersion2Shortcuts(services);
+    load();
+    setEnabled(wasEnabled);
+}
+
+std::optional<TypedDictionary>
+ShortcutManager::findMappingByCode(qint64 code,
+                                   const QList<std::optional<TypedDictionary>> &mappings)
+{
+    const QString key = u"vkey"_s;
+    for (const std::optional<TypedDictionary> &mapping : mappings) {
+        if (!mapping)
+            continue;
+        qint64 vkey = 0;
+        if (mapping->hasKey(key)) {
+            // A value that is no integer gives back whichever default it is asked with.
+            vkey = mapping->getInteger(key, 0);
+            if (vkey != mapping->getInteger(key, 1))
+                continue;
+        }
+        if (vkey == code)
+            return mapping;
+    }
+    return std::nullopt;
 }
 
 } // namespace Qix

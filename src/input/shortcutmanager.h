@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Qix {
 
@@ -20,6 +21,7 @@ class GameDeviceRecord;
 class InputCombo;
 class InputDeviceManager;
 class KeyboardState;
+class LegacyInputDeviceManager;
 class QZ_Shortcut;
 class ShortcutReceiver;
 class TriggerReceiver;
@@ -143,6 +145,20 @@ public:
     QString toString() const;
     /// Every shortcut's object at DEBUG in "shortcut".
     void dump() const;
+
+    // --- the older design's shortcuts ------------------------------------------------------
+    /// A new set (no file, nothing else set) from the older shortcut text: "useDefaults" gives
+    /// the default set, any other text one shortcut per line in the format of version (1 or
+    /// 2), lines that give none left out. Enabled when it holds a shortcut.
+    static std::unique_ptr<ShortcutManager>
+    importOlderVersion(const QString &text, qint64 version, const LegacyInputDeviceManager &legacy);
+    /// Rewrites the shortcuts file from the older preferences when they exist, then loads it
+    /// into the emptied list; enabled stays. Neither saves again nor announces.
+    void resetToVersion2();
+    /// The first entry whose "vkey" (0 when missing) is the code; entries that are none or
+    /// whose "vkey" is no integer are passed over.
+    static std::optional<TypedDictionary>
+    findMappingByCode(qint64 code, const QList<std::optional<TypedDictionary>> &mappings);
 
 private:
     bool filterForTranscriptWindow(const std::shared_ptr<KeyCombo> &combo, bool keyDown);

@@ -55,12 +55,22 @@ static qint64 virtualKeyOf(const QKeyEvent &event)
 bool MyWindowsKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+    if (type == QEvent::ApplicationDeactivate && m_keysDown) {
+        // Releases that happen in another program never arrive here.
+        m_keysDown->releaseAll();
         return false;
-    if (!m_listener)
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const qint64 code = virtualKeyOf(*key);
+    // A press that Qt hands to a menu item's key comes only as its ShortcutOverride.
+    if (m_keysDown && code != KeyCombo::NoKey
+        && !(type == QEvent::KeyRelease && key->isAutoRepeat())) {
+        m_keysDown->setDown(code, type != QEvent::KeyRelease);
+    }
+    if (!m_listener)
+        return false;
     if (code == KeyCombo::NoKey || isModifier(code))
         return false;
 
@@ -144,6 +154,11 @@ void KeyFilter::removeListener(KeyComboListener *listener)
 void KeyFilter::setGuard(MyWindowsKeyFilter::Guard guard)
 {
     eventMonitorWin->setGuard(std::move(guard));
+}
+
+void KeyFilter::setKeysDown(KeysDown *keys)
+{
+    eventMonitorWin->setKeysDown(keys);
 }
 
 bool KeyFilter::filterCombo(const std::shared_ptr<KeyCombo> &combo, bool keyDown)

@@ -11,6 +11,7 @@
 namespace Qix {
 
 class KeyboardState;
+class KeysDown;
 
 /// The keyboard hook: an event filter on the application that turns every key press and
 /// release of a non-modifier key into a key combination, with the modifiers held at that
@@ -35,6 +36,9 @@ public:
     bool Install();
     void setListener(KeyComboListener *listener) { m_listener = listener; }
     void setGuard(Guard guard) { m_guard = std::move(guard); }
+    /// Receives every key press and release the hook sees, offered or not, and loses them all
+    /// when the program goes to the background. Not owned; none records nothing.
+    void setKeysDown(KeysDown *keys) { m_keysDown = keys; }
     /// Shift, Control and Alt of either side.
     static bool isModifier(qint64 code);
     /// True while a listener is being asked about a key event.
@@ -51,6 +55,7 @@ private:
 
     const KeyboardState &m_keyboard;
     KeyComboListener *m_listener = nullptr;
+    KeysDown *m_keysDown = nullptr;
     Guard m_guard;
     bool m_installed = false;
 };
@@ -71,6 +76,8 @@ public:
     bool wouldFilterCombo(const KeyCombo &combo) const override;
     /// The hook's guard for failing listeners.
     void setGuard(MyWindowsKeyFilter::Guard guard);
+    /// Where the hook records the keys held down; see MyWindowsKeyFilter::setKeysDown.
+    void setKeysDown(KeysDown *keys);
 
 private:
     QList<KeyComboListener *> listeners;

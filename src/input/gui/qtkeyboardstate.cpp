@@ -14,4 +14,9 @@ Qt::KeyboardModifiers QtKeyboardState::eventModifiers() const
     return QGuiApplication::keyboardModifiers();
 }
 
+bool QtKeyboardState::isKeyDown(qint64 virtualKey) const
+{
+    return m_keysDown.isDown(virtualKey);
+}
+
 } // namespace Qix

@@ -1,4 +1,5 @@
 #include "input/gui/keyfilter.h"
+#include "input/inputelementregistry.h"
 #include "input/keyboardstate.h"
 #include "input/keycombo.h"
 #include "input/remoteutils.h"
@@ -297,3 +298,29 @@ TEST_P(MenuBarWindow, a_shortcut_on_a_menu_key_wins_and_the_menu_has_it_otherwis
 INSTANTIATE_TEST_SUITE_P(Keys, MenuBarWindow, testing::Bool(), [](const auto &info) {
     return std::string(info.param ? "filter_made_first" : "menu_bar_made_first");
 });
+
+TEST_F(KeyFilterWindow, records_the_keys_held_down_for_the_keyboard_poll)
+{
+    KeysDown keys;
+    filter.setKeysDown(&keys);
+    const auto pollKeyboard = [&keys] {
+        FixedKeyboardState state;
+        state.keys = keys;
+        return InputElementRegistry(InputElementRegistry::keyboardCodes(), &state).pollKeyboard();
+    };
+    send(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    send(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(pollKeyboard(), 65);
+    send(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, true);
+    EXPECT_TRUE(keys.isDown(65)) << "an auto-repeat release is no release";
+    send(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(pollKeyboard(), 66);
+
+    QTest::keyPress(handle(), Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(keys.isDown(77)) << "taken by a shortcut, still held";
+    EXPECT_TRUE(keys.isDown(17)) << "modifiers are recorded, the poll skips them";
+
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &deactivate);
+    EXPECT_EQ(pollKeyboard(), -1) << "releases in another program never arrive";
+}
