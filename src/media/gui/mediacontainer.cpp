@@ -86,6 +86,8 @@ MediaContainer::~MediaContainer()
     // The provider may still report while it goes; nobody here listens any more.
     stopListening();
     goodbyeKiss();
+    if (mProvider)
+        mProvider->disconnect(this);
     mProvider.reset();
 }
 
@@ -388,6 +390,10 @@ void MediaContainer::goodbyeKiss()
 void MediaContainer::closeEvent(QCloseEvent *event)
 {
     goodbyeKiss();
+    // A closed pane has nothing left to follow.
+    mLoadingTimer->stop();
+    mIdleTimer->stop();
+    mScanTimer->stop();
     QWidget::closeEvent(event);
 }
 

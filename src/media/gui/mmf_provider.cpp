@@ -167,14 +167,17 @@ void MMF_Provider::onPosition(qint64 ms)
 void MMF_Provider::onFrame(const QVideoFrame &frame)
 {
     if (frame.isValid())
-        m_lastFrame = frame.toImage();
+        m_lastFrame = frame;
 }
 
 QVariant MMF_Provider::getCurrentFrame() const
 {
-    if (m_lastFrame.isNull())
+    if (!m_lastFrame.isValid())
         return {};
-    return QVariant::fromValue(m_lastFrame);
+    const QImage picture = m_lastFrame.toImage();
+    if (picture.isNull())
+        return {};
+    return QVariant::fromValue(picture);
 }
 
 TimeCode MMF_Provider::rawCurrentTime() const

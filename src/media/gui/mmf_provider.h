@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QVideoFrame>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QWidget>
@@ -15,7 +16,6 @@
 
 QT_BEGIN_NAMESPACE
 class QAudioOutput;
-class QVideoFrame;
 class QVideoSink;
 QT_END_NAMESPACE
 
@@ -76,7 +76,8 @@ private:
     QPointer<QWidget> m_videoCanvas;
     QPointer<QWidget> m_messageCanvas;
     QPointer<QVideoSink> m_sink;
-    QImage m_lastFrame;
+    /// Kept as the frame: converting every frame to a picture would cost for nothing.
+    QVideoFrame m_lastFrame;
     std::optional<BWF_Info> m_bwf;
     qint64 m_audioHertz = 0;
     QElapsedTimer m_seekTimer;

@@ -456,6 +456,15 @@ TEST(Pane, closing_says_goodbye_to_the_provider)
     ASSERT_NE(player->player(), nullptr);
     pane->close();
     EXPECT_EQ(player->player(), nullptr);
+
+    auto loading = f.embed(f.reference(u"file"_s), [](FakeProvider &p) {
+        playable(p);
+        p.scriptedLoad = MediaProvider::LoadState::Opening;
+    });
+    ASSERT_TRUE(loading->LoadingTimer()->isActive());
+    loading->close();
+    EXPECT_FALSE(loading->LoadingTimer()->isActive()) << "nothing is followed after the close";
+    EXPECT_FALSE(loading->IdleTimer()->isActive());
 }
 
 // --- layout ----------------------------------------------------------------------------------
