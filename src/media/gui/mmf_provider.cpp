@@ -139,6 +139,7 @@ void MMF_Provider::onMediaStatus(QMediaPlayer::MediaStatus status)
     else if (loadState() == LoadState::Error)
         showCanvases(false);
     if (status == QMediaPlayer::EndOfMedia) {
+        m_atEnd = true;
         const int s = currentState().logicalState;
         if (s == MediaState::Play || s == MediaState::FastForward)
             doCommand(RemoteCommand{MediaState::Stop, {}});
@@ -185,7 +186,9 @@ TimeCode MMF_Provider::rawCurrentTime() const
     if (!m_player)
         return TimeCode(0, TimeCode::SecondsBase);
     // Until the player confirms a seek its position still reports the old place.
-    const qint64 ms = m_seekTarget >= 0 ? m_seekTarget : m_player->position();
+    qint64 ms = m_seekTarget >= 0 ? m_seekTarget : m_player->position();
+    if (m_atEnd && m_seekTarget < 0)
+        ms = std::max(ms, m_player->duration());
     return TimeCode(ms * kTicksPerMs, TimeCode::SecondsBase);
 }
 
@@ -202,6 +205,7 @@ void MMF_Provider::setRawCurrentTime(const TimeCode &time)
             b->broadcast(u"seek.dropped"_s, this, {});
     }
     m_seekTarget = ms;
+    m_atEnd = false;
     m_seekTimer.start();
     m_player->setPosition(ms);
 }
@@ -319,12 +323,14 @@ void MMF_Provider::playerPlay(double rate)
     if (!m_player)
         return;
     m_player->setPlaybackRate(rate);
+    m_atEnd = false;
     m_player->play();
 }
 
 void MMF_Provider::playerPause()
 {
-    if (m_player)
+    // At the end the player has stopped already; pausing it would move it back to the start.
+    if (m_player && !m_atEnd)
         m_player->pause();
 }
 

@@ -83,6 +83,9 @@ private:
     QElapsedTimer m_seekTimer;
     qint64 m_seekTarget = -1; // ms, -1 when no seek waits for its confirmation
     bool m_errored = false;
+    /// The player reached the end and stopped there; it then reports its position as 0, and
+    /// a pause would start it again at 0.
+    bool m_atEnd = false;
 };
 
 } // namespace Qix
