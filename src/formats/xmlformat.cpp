@@ -31,16 +31,20 @@ QString XMLFormat::getImportDescription() const
 
 QString XMLFormat::sanitizeForTextNode(const QString &text)
 {
-    const QString trimmed = text.trimmed();
+    return withoutForbiddenCharacters(text.trimmed());
+}
+
+QString XMLFormat::withoutForbiddenCharacters(const QString &text)
+{
     QString out;
-    out.reserve(trimmed.size());
-    const qsizetype size = trimmed.size();
+    out.reserve(text.size());
+    const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = trimmed.at(i).unicode();
+        const char16_t c = text.at(i).unicode();
         if (QChar::isHighSurrogate(c)) {
-            if (i + 1 < size && QChar::isLowSurrogate(trimmed.at(i + 1).unicode())) {
-                out.append(trimmed.at(i));
-                out.append(trimmed.at(++i));
+            if (i + 1 < size && QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+                out.append(text.at(i));
+                out.append(text.at(++i));
             }
             continue;
         }

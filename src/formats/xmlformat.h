@@ -23,6 +23,8 @@ public:
     /// may hold (control characters other than tab, line feed and carriage return, C1
     /// controls other than U+0085, U+FFFE, U+FFFF and unpaired surrogates).
     static QString sanitizeForTextNode(const QString &text);
+    /// The text without the characters no XML document may hold, white space kept.
+    static QString withoutForbiddenCharacters(const QString &text);
     /// The declaration of text (which must begin with a double-quoted version and encoding)
     /// rewritten to name the encoding; the text itself stays Unicode.
     static QString fixXMLencoding(const QString &text, const TextEncoding &encoding);

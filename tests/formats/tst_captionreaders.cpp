@@ -6,11 +6,10 @@
 #include "formats/xmlformat.h"
 
 #include "formatstesting.h"
+#include "readertesting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -18,18 +17,6 @@ using namespace Qix;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-struct Cue
-{
-    qint64 in = 0; // milliseconds
-    qint64 out = 0;
-    QString text;
-    friend bool operator==(const Cue &, const Cue &) = default;
-    friend void PrintTo(const Cue &cue, std::ostream *os)
-    {
-        *os << cue.in << "-" << cue.out << " \"" << cue.text.toStdString() << '"';
-    }
-};
 
 // Non-ASCII text, a line break and a blank line inside a caption, markup characters, an arrow
 // and times past 100 hours (99 hours and 99 minutes).
@@ -46,61 +33,6 @@ const QList<Cue> kCues{
     {4500, (100 * 3600 + 39 * 60) * 1000 - 1, u"1 < 2 & 3 > 2 --> no <i>tag</i>"_s},
     {(100 * 3600 + 39 * 60) * 1000, qint64(kEnd) * 1000, u"far beyond 100 hours"_s},
 };
-
-struct ToolRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-ToolRun run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    ToolRun result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        result.err = "did not finish";
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
-}
-
-qint64 milliseconds(const QString &time)
-{
-    static const QRegularExpression pattern(u"^(\\d+):(\\d\\d):(\\d\\d)[,.](\\d\\d\\d)$"_s);
-    const QRegularExpressionMatch m = pattern.match(time.trimmed());
-    EXPECT_TRUE(m.hasMatch()) << time.toStdString();
-    return ((m.captured(1).toLongLong() * 60 + m.captured(2).toLongLong()) * 60
-            + m.captured(3).toLongLong())
-               * 1000
-           + m.captured(4).toLongLong();
-}
-
-// The cues of SubRip text, as ffmpeg writes it.
-QList<Cue> readSubrip(const QByteArray &srt)
-{
-    QList<Cue> cues;
-    const QStringList blocks
-        = QString::fromUtf8(srt).remove(u'\r').split(u"\n\n"_s, Qt::SkipEmptyParts);
-    for (const QString &block : blocks) {
-        QStringList lines = block.split(u'\n');
-        if (lines.size() < 2)
-            continue;
-        const QStringList times = lines.at(1).split(u" --> "_s);
-        EXPECT_EQ(times.size(), 2) << block.toStdString();
-        if (times.size() != 2)
-            continue;
-        cues.append({milliseconds(times.at(0)), milliseconds(times.at(1)),
-                     lines.mid(2).join(u'\n').trimmed()});
-    }
-    return cues;
-}
 
 class CaptionReaders : public testing::Test, public FormatsTest
 {

@@ -49,6 +49,7 @@ struct FileDialogRequest
     QString filter;
     QString startFolder;   ///< empty: the dialog's default folder
     QString suggestedName; ///< save dialogs only
+    QString actionCaption; ///< the accepting button's caption; empty keeps the dialog's own
     QPointer<QObject> parent;
 };
 

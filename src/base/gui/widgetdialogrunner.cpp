@@ -91,20 +91,22 @@ DialogAnswer WidgetDialogRunner::runMessage(const MessageRequest &request)
 std::optional<QString> WidgetDialogRunner::runFileDialog(const FileDialogRequest &request)
 {
     auto *parentWidget = qobject_cast<QWidget *>(request.parent.data());
-    QString path;
-    if (request.kind == FileDialogKind::Save) {
-        QString start = request.startFolder;
-        if (!request.suggestedName.isEmpty())
-            start = start.isEmpty() ? request.suggestedName
-                                    : QDir(start).filePath(request.suggestedName);
-        path = QFileDialog::getSaveFileName(parentWidget, request.title, start, request.filter);
-    } else {
-        path = QFileDialog::getOpenFileName(parentWidget, request.title, request.startFolder,
-                                            request.filter);
-    }
-    if (path.isEmpty())
+    const bool save = request.kind == FileDialogKind::Save;
+    // Built by hand rather than through getSaveFileName so that the accepting button can carry
+    // the caller's caption; the save dialog keeps its own question before replacing a file.
+    QFileDialog dialog(parentWidget, request.title, request.startFolder, request.filter);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !request.suggestedName.isEmpty())
+        dialog.selectFile(request.suggestedName);
+    if (!request.actionCaption.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.actionCaption);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return path;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return std::nullopt;
+    return chosen.first();
 }
 
 } // namespace Qix

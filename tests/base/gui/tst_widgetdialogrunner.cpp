@@ -225,3 +225,29 @@ TEST_F(WidgetFileDialogs, save_suggests_the_name_in_the_start_folder)
     EXPECT_EQ(folder, QDir(m_dir.path()).absolutePath());
     EXPECT_EQ(name, u"Interview.qixntr"_s);
 }
+
+TEST_F(WidgetFileDialogs, save_button_takes_the_callers_caption_and_keeps_the_overwrite_question)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.filter = u"SCC Files (*.scc)"_s;
+    request.startFolder = m_dir.path();
+    request.suggestedName = u"talk.scc"_s;
+    request.actionCaption = u"Export"_s;
+    QString accept;
+    QString name;
+    bool asksBeforeReplacing = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        accept = dialog->labelText(QFileDialog::Accept);
+        asksBeforeReplacing = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        name = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    WidgetDialogRunner runner;
+    EXPECT_EQ(runner.runFileDialog(request), std::nullopt);
+    EXPECT_EQ(accept, u"Export"_s);
+    EXPECT_TRUE(asksBeforeReplacing);
+    EXPECT_EQ(name, u"talk.scc"_s);
+}

@@ -1,0 +1,7 @@
+#include "formats/plugindialogs.h"
+
+namespace Qix {
+
+PluginDialogs::~PluginDialogs() = default;
+
+} // namespace Qix

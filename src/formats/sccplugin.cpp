@@ -1,0 +1,322 @@
+#include "formats/sccplugin.h"
+
+#include "base/gui/dialogrunner.h"
+#include "base/logger.h"
+#include "base/qixassert.h"
+#include "formats/basetextformat.h"
+#include "formats/foreigndatacontext.h"
+#include "formats/plugindialogs.h"
+#include "media/subtitlefiletypes.h"
+#include "timecode/timecode.h"
+#include "transcript/captionsdom.h"
+#include "transcript/transcriptdocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+namespace {
+
+const QString kHeader = u"Scenarist_SCC V1.0"_s;
+const QString kNop = u"{NOP}"_s;
+const QString kFiller = u"80"_s;
+constexpr char32_t kPound = U'£';
+
+bool isHexDigit(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// "{#" and four hexadecimal digits and "}": a code word the user wrote by hand.
+bool isRawWord(const QString &mnemonic)
+{
+    return mnemonic.size() == 7 && mnemonic.startsWith(u"{#"_s) && mnemonic.endsWith(u'}')
+           && isHexDigit(mnemonic[2]) && isHexDigit(mnemonic[3]) && isHexDigit(mnemonic[4])
+           && isHexDigit(mnemonic[5]);
+}
+
+// Collects the code words of one caption: single bytes pair up, a word after a lone byte first
+// completes it with the filler byte.
+class WordBuilder
+{
+public:
+    void add(const QString &code)
+    {
+        if (code.size() == 2) {
+            m_pending += code;
+            if (m_pending.size() == 4) {
+                m_words << m_pending;
+                m_pending.clear();
+            }
+        } else if (code.size() == 4) {
+            flush();
+            m_words << code;
+        } else if (!code.isEmpty()) {
+            Logger::warning(u"scc"_s, u"SCC exporter found a weird length block: "_s + code);
+        }
+    }
+
+    QStringList finish()
+    {
+        flush();
+        return m_words;
+    }
+
+private:
+    void flush()
+    {
+        if (!m_pending.isEmpty()) {
+            m_words << m_pending + kFiller;
+            m_pending.clear();
+        }
+    }
+
+    QString m_pending;
+    QStringList m_words;
+};
+
+} // namespace
+
+void SCCUnknownValues::add(const QString &value)
+{
+    const QString key = value.toCaseFolded();
+    if (m_seen.contains(key))
+        return;
+    m_seen.insert(key);
+    m_values << value;
+}
+
+SCCPlugin::SCCPlugin() = default;
+SCCPlugin::~SCCPlugin() = default;
+
+QString SCCPlugin::getID() const
+{
+    return u"scc"_s;
+}
+
+QString SCCPlugin::getName() const
+{
+    return u"Scenarist Closed Caption (SCC)"_s;
+}
+
+void SCCPlugin::initialize()
+{
+    if (!m_tables)
+        m_tables = std::make_unique<SCCTables>();
+}
+
+void SCCPlugin::exportTranscript(ForeignDataContext &context)
+{
+    initialize();
+    if (context.dialogs().runSCCExportDialog(context))
+        exportToFile(context);
+}
+
+void SCCPlugin::exportToFile(ForeignDataContext &context)
+{
+    initialize();
+    const PluginSettings &settings = context.pluginSettings();
+    const qint64 channel = settings.getInteger(u"scc.channel"_s, 1);
+    if (channel < 1 || channel > 4) {
+        context.reportError(u"SCC export channel should be 1-4, not "_s + QString::number(channel));
+        return;
+    }
+    const QString prefix = settings.getString(u"scc.prefix"_s, QString());
+    const QString file = settings.getString(u"scc.export_file"_s, QString());
+    if (file.isEmpty()) {
+        context.reportError(u"Export file is undefined."_s);
+        return;
+    }
+    const TranscriptDocument *document = context.document();
+    QIX_ASSERT(document, return );
+
+    CaptionsDOM dom = context.createExportDOM();
+    const bool dropFrame = document->timecodeFPS() == TimeCode::Rate2997Drop;
+    dom.setTargetFPS(dropFrame ? TimeCode::Rate2997Drop : TimeCode::Rate2997);
+    context.populateExportDOM(dom);
+
+    QString out = kHeader + u"\n\n"_s;
+    SCCUnknownValues unknown;
+    for (qsizetype i = 1; i <= dom.recordCount(); ++i) {
+        out += exportTimeRecord(*dom.getNthRecord(i), static_cast<int>(channel), prefix, dropFrame,
+                                unknown);
+        out += u"\n\n"_s;
+    }
+
+    if (!context.writeExportFile(file, out.toUtf8()))
+        return;
+    reportUnknownEntities(context, unknown);
+}
+
+QString SCCPlugin::exportTimeRecord(const TimeRecord &record, int channel, const QString &prefix,
+                                    bool dropFrame, SCCUnknownValues &unknown) const
+{
+    QIX_ASSERT(m_tables && channel >= 1 && channel <= 4, return {});
+    const QString time = dropFrame ? record.timeIN.toString(TimeCode::Rate2997Drop)
+                                   : record.timeIN.toString(TimeCode::Rate2997, false, false, u':');
+    QString text = record.text.trimmed();
+    if (!text.contains(kNop, Qt::CaseInsensitive))
+        text = prefix.trimmed() + text;
+
+    const QString substitute = *m_tables->characterCode(channel, kPound);
+    WordBuilder words;
+    QString mnemonic; // empty outside a mnemonic
+    for (const char32_t point : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&point, 1);
+        if (mnemonic.isEmpty()) {
+            if (point == U'{') {
+                mnemonic = character;
+            } else if (const auto code = m_tables->characterCode(channel, point)) {
+                words.add(*code);
+            } else {
+                words.add(substitute);
+                unknown.add(character);
+            }
+            continue;
+        }
+        mnemonic += character;
+        if (point != U'}')
+            continue;
+        if (isRawWord(mnemonic)) {
+            words.add(mnemonic.mid(2, 4));
+        } else if (mnemonic.compare(kNop, Qt::CaseInsensitive) != 0) {
+            if (const auto code = m_tables->mnemonicCode(channel, mnemonic)) {
+                words.add(*code);
+            } else {
+                words.add(substitute);
+                unknown.add(mnemonic);
+            }
+        }
+        mnemonic.clear();
+    }
+    if (!mnemonic.isEmpty())
+        unknown.add(mnemonic);
+    return time + u'\t' + words.finish().join(u' ');
+}
+
+QString SCCPlugin::displayUnknownEntity(const QString &value)
+{
+    if (value.isEmpty())
+        return value;
+    const char32_t first = QStringView(value).toUcs4().first();
+    switch (first) {
+    case 9:
+        return u"Tab"_s;
+    case 10:
+        return u"Line break (LF)"_s;
+    case 13:
+        return u"Line break (CR)"_s;
+    default:
+        break;
+    }
+    if (first >= 32)
+        return value;
+    return u"0x"_s + u"%1"_s.arg(static_cast<uint>(first), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+void SCCPlugin::reportUnknownEntities(ForeignDataContext &context,
+                                      const SCCUnknownValues &unknown) const
+{
+    if (unknown.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString &value : unknown.values())
+        shown << displayUnknownEntity(value);
+    context.dialogs().displayMessage(
+        u"The following values have no SCC equivalent and were converted to '£'"_s,
+        shown.join(u", "_s), u"SCC Export Warning"_s);
+}
+
+void SCCPlugin::importTranscript(ForeignDataContext &context)
+{
+    initialize();
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.filter = ForeignDataContext::dialogFilter(SubtitleFileTypes::SCCFile());
+    const std::optional<QString> chosen = context.fileDialogs().runFileDialog(request);
+    if (!chosen || chosen->isEmpty())
+        return;
+
+    QFile in(*chosen);
+    const QString cannotOpen
+        = u"Could not open "_s + QFileInfo(*chosen).fileName() + u" for importing."_s;
+    if (!in.open(QIODevice::ReadOnly) || in.size() > MaxImportBytes) {
+        context.reportError(cannotOpen);
+        return;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        context.reportError(cannotOpen);
+        return;
+    }
+    importSCC(context, QString::fromUtf8(bytes));
+}
+
+void SCCPlugin::importSCC(ForeignDataContext &context, const QString &text)
+{
+    initialize();
+    QString normalised = text;
+    normalised.replace(u"\r\n"_s, u"\n"_s);
+    normalised.replace(u'\r', u'\n');
+    const QStringList lines = normalised.split(u'\n');
+    if (lines.first().compare(kHeader, Qt::CaseInsensitive) != 0) {
+        context.reportError(u"This does not appear to be a Scenarist_SCC V1.0 file."_s);
+        return;
+    }
+    QStringList transcript;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].contains(u':'))
+            transcript << importLine(context, lines[i]);
+    }
+    context.setImportContent(transcript.join(BaseTextFormat::nativeLineEnding()));
+}
+
+QString SCCPlugin::importLine(ForeignDataContext &context, const QString &line) const
+{
+    const qsizetype tab = line.indexOf(u'\t');
+    const QString timeText = tab < 0 ? line : line.left(tab);
+    QString data;
+    if (tab >= 0) {
+        const qsizetype end = line.indexOf(u'\t', tab + 1);
+        data = end < 0 ? line.mid(tab + 1) : line.mid(tab + 1, end - tab - 1);
+    }
+
+    TimeCode time;
+    if (timeText.contains(u';'))
+        time.setTime(timeText, TimeCode::Rate2997Drop);
+    else
+        time.setTime(TimeCode::smpteToDottedTime(timeText), TimeCode::Rate2997);
+
+    QString decoded;
+    // A line without data has no words, rather than one empty word.
+    if (!data.isEmpty()) {
+        for (const QString &word : data.split(u' '))
+            decoded += decodeSCC(word);
+    }
+    const TranscriptDocument *document = context.document();
+    QIX_ASSERT(document, return decoded);
+    return document->formatTimeCode(&time) + u' ' + decoded;
+}
+
+QString SCCPlugin::decodeSCC(const QString &word) const
+{
+    QIX_ASSERT(m_tables, return {});
+    if (const auto entity = m_tables->entity(word))
+        return *entity;
+    if (word.size() != 4)
+        return u"{"_s + word + u"}"_s;
+    const auto high = m_tables->entity(QStringView(word).left(2));
+    const QStringView low = QStringView(word).right(2);
+    if (high) {
+        if (const auto lowEntity = m_tables->entity(low))
+            return *high + *lowEntity;
+        if (low == kFiller)
+            return *high;
+    }
+    return u"{#"_s + word + u"}"_s;
+}
+
+} // namespace Qix

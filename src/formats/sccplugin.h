@@ -1,0 +1,84 @@
+#pragma once
+
+#include "formats/foreigndataplugin.h"
+#include "formats/scctables.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Qix {
+
+class TimeRecord;
+
+/// What one SCC export found no code for, each listed once (letter case ignored), in the order
+/// first met.
+class SCCUnknownValues
+{
+public:
+    void add(const QString &value);
+    bool isEmpty() const { return m_values.isEmpty(); }
+    const QStringList &values() const { return m_values; }
+
+private:
+    QStringList m_values;
+    QSet<QString> m_seen;
+};
+
+/// "scc": Scenarist SCC captions for CEA-608 channels CC1 to CC4. The export writes one caption
+/// line per caption record: its in time at 29.97 frames per second and the prefix and text
+/// converted entity by entity (characters and mnemonics such as "{RCL}" or "{1500}"); nothing is
+/// added that the user did not write. The import turns each caption line back into a transcript
+/// line of time code and decoded entities. The tables are built at the first job and kept.
+/// Main thread only.
+class SCCPlugin : public ForeignDataPlugin
+{
+public:
+    SCCPlugin();
+    ~SCCPlugin() override;
+
+    /// The options dialog, then the file when the user confirmed it.
+    void exportTranscript(ForeignDataContext &context) override;
+    QString getID() const override;
+    QString getName() const override;
+    /// Asks for an SCC file and reads it into the context's importContent.
+    void importTranscript(ForeignDataContext &context) override;
+
+    /// The text of one code word (either letter case): its entity, both bytes' entities, the
+    /// first byte's entity before the filler "80", else the word in braces ("{#word}" for four
+    /// characters, "{word}" otherwise).
+    QString decodeSCC(const QString &word) const;
+    /// One caption line without its line ending: the in time, TAB, the code words. The prefix
+    /// goes before the text unless the text holds "{NOP}". Entities without a code become the
+    /// channel's code of "£" and are added to unknown.
+    QString exportTimeRecord(const TimeRecord &record, int channel, const QString &prefix,
+                             bool dropFrame, SCCUnknownValues &unknown) const;
+    /// Writes the file the context's settings name ("scc.channel", "scc.prefix",
+    /// "scc.export_file"); problems go to the context's reportError.
+    void exportToFile(ForeignDataContext &context);
+    /// The transcript line of one caption line: the document's time code, a blank, the text.
+    QString importLine(ForeignDataContext &context, const QString &line) const;
+    /// Checks the header and sets the context's importContent from the caption lines.
+    void importSCC(ForeignDataContext &context, const QString &text);
+    /// Builds the tables unless they are built.
+    void initialize();
+
+    /// How a value without a code is listed in the warning: "Tab", "Line break (LF)",
+    /// "Line break (CR)", the value itself, or "0x" and the code of another control character.
+    static QString displayUnknownEntity(const QString &value);
+
+    /// The tables; none before initialize().
+    const SCCTables *tables() const { return m_tables.get(); }
+
+    /// Files larger than this are refused as unreadable; SCC files are a few megabytes at most.
+    static constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
+
+private:
+    void reportUnknownEntities(ForeignDataContext &context, const SCCUnknownValues &unknown) const;
+
+    std::unique_ptr<SCCTables> m_tables;
+};
+
+} // namespace Qix

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "formats/gui/formatplugindialogs.h"
+
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/scripteddialogrunner.h"
+#include "formats/foreigndatacontext.h"
+#include "formats/formatstesting.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Once a modal dialog of that class is up, hands it to act; a dialog that never shows fails
+// the test instead of hanging it.
+template<typename Dialog> void whenShown(std::function<void(Dialog *)> act, int tries = 100)
+{
+    QTimer::singleShot(0, qApp, [act = std::move(act), tries]() mutable {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
+            act(dialog);
+        else if (tries > 0)
+            whenShown<Dialog>(std::move(act), tries - 1);
+        else
+            ADD_FAILURE() << "the dialog did not show";
+    });
+}
+
+// The controls Tab visits from first on, count of them, by the name of the nearest named
+// widget (an editable combo box's line edit counts as the combo box).
+inline QStringList tabOrder(QWidget &window, QWidget *first, int count)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first->setFocus(Qt::TabFocusReason);
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        QWidget *named = focus;
+        while (named && named->objectName().isEmpty())
+            named = named->parentWidget();
+        names << (named ? named->objectName() : QString());
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focus, &tab);
+    }
+    window.hide();
+    return names;
+}
+
+// A window's job context with the program's plug-in dialogs; files and messages answered by
+// script.
+class DialogContext : public FormatsTest
+{
+public:
+    DialogContext() { context.setDocument(doc.get()); }
+
+    Qix::PluginSettings &settings() { return context.pluginSettings(); }
+
+    std::unique_ptr<Qix::TranscriptDocument> doc
+        = document(QStringLiteral("[00:00:00.00] Hi\u00F7"), 30);
+    Qix::ScriptedDialogRunner runner;
+    Qix::DialogFactory factory;
+    Qix::BugReportSources sources;
+    Qix::DialogUtilities utilities{runner, factory, sources};
+    Qix::FormatPluginDialogs pluginDialogs{utilities};
+    Qix::ForeignDataContext context{runner, pluginDialogs};
+};
