@@ -1,0 +1,262 @@
+#include "transcription/modeldownload.h"
+
+#include "base/applocations.h"
+#include "base/logger.h"
+#include "transcription/whispermodel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+static const QString s_category = u"models"_s;
+
+QString ModelDownload::partialFileName(const QString &filename)
+{
+    return filename + u".part"_s;
+}
+
+QUrl ModelDownload::addressFor(const QUrl &base, const QString &filename)
+{
+    QString address = base.toString(QUrl::FullyEncoded);
+    if (!address.endsWith(u'/'))
+        address += u'/';
+    return QUrl(address + QString::fromLatin1(QUrl::toPercentEncoding(filename)), QUrl::StrictMode);
+}
+
+bool ModelDownload::isAcceptableAddress(const QUrl &address)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    const QString scheme = address.scheme();
+    if (scheme.compare(u"https"_s, Qt::CaseInsensitive) == 0)
+        return true;
+    if (scheme.compare(u"http"_s, Qt::CaseInsensitive) != 0)
+        return false;
+    const QString host = address.host();
+    return host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0
+           || QHostAddress(host).isLoopback();
+}
+
+bool ModelDownload::hasModelMagic(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char bytes[4];
+    return file.read(bytes, 4) == 4 && qFromLittleEndian<quint32>(bytes) == GgmlMagic;
+}
+
+ModelDownload::ModelDownload(std::shared_ptr<WhisperModel> model, QNetworkAccessManager &network,
+                             QUrl base, int transferTimeoutMs, QObject *parent)
+    : QObject(parent)
+    , m_model(std::move(model))
+    , m_network(network)
+    , m_base(std::move(base))
+    , m_timeoutMs(transferTimeoutMs)
+{}
+
+ModelDownload::~ModelDownload()
+{
+    dropReply();
+    if (!m_done)
+        removePartial();
+}
+
+// A name of the catalogue becomes one entry of the Models folder and one segment of the
+// address, nothing more.
+static bool isSingleName(const QString &name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
+           && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+void ModelDownload::start()
+{
+    if (m_done || m_reply)
+        return;
+    const std::optional<QString> folder = AppLocations::transcriptionModelsFolder();
+    if (!folder) {
+        failAtStart(u"Models folder is missing"_s);
+        return;
+    }
+    const QString filename = m_model ? m_model->filename : QString();
+    if (!isSingleName(filename)) {
+        failAtStart(u"Not a model file name: "_s + filename);
+        return;
+    }
+    const QUrl address = addressFor(m_base, filename);
+    if (!isAcceptableAddress(address)) {
+        failAtStart(u"Model downloads need a secure (https) address, not "_s
+                    + address.toDisplayString());
+        return;
+    }
+    m_finalPath = QDir(*folder).filePath(filename);
+    m_partial.setFileName(QDir(*folder).filePath(partialFileName(filename)));
+    // NewOnly: a file of that name is another download or an import being written.
+    if (!m_partial.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        failAtStart(u"Cannot write "_s + m_partial.fileName() + u": "_s + m_partial.errorString());
+        return;
+    }
+    m_partialCreated = true;
+    m_errorMessage.clear();
+    m_progress = 0;
+    m_written = 0;
+
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    // Time without any data, not for the whole file: the largest model takes minutes.
+    request.setTransferTimeout(m_timeoutMs);
+    // The bytes on the wire are the file's bytes, so the announced length can be checked.
+    request.setRawHeader("Accept-Encoding", "identity");
+    m_reply = m_network.get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &ModelDownload::receive);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        m_progress = total > 0 ? double(received) / double(total) : 0.0;
+        emit progressChanged(m_progress);
+    });
+    connect(m_reply, &QNetworkReply::finished, this, &ModelDownload::replyFinished);
+}
+
+static int httpStatus(const QNetworkReply *reply)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    return status.isValid() ? status.toInt() : 0;
+}
+
+void ModelDownload::receive()
+{
+    if (!m_reply || m_done || !m_reply->isOpen())
+        return;
+    const QByteArray data = m_reply->readAll();
+    // The body of any other answer is the server's error page, not a model.
+    if (httpStatus(m_reply) != 200 || data.isEmpty())
+        return;
+    if (m_partial.write(data) != data.size()) {
+        const QString why = m_partial.errorString();
+        dropReply();
+        reportError(u"Cannot write "_s + m_partial.fileName() + u": "_s + why);
+        end();
+        return;
+    }
+    m_written += data.size();
+}
+
+void ModelDownload::replyFinished()
+{
+    if (!m_reply || m_done)
+        return;
+    receive();
+    if (m_done)
+        return;
+    QNetworkReply *reply = m_reply;
+    const int status = httpStatus(reply);
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    dropReply();
+
+    if (status != 0 && status != 200) {
+        reportError(u"HTTP status error: "_s + QString::number(status));
+    } else if (error == QNetworkReply::OperationCanceledError
+               || error == QNetworkReply::TimeoutError) {
+        reportError(
+            u"The download stopped: nothing arrived for %1 seconds"_s.arg(m_timeoutMs / 1000.0));
+    } else if (error != QNetworkReply::NoError) {
+        reportError(errorText);
+    } else if (length.isValid() && length.toLongLong() != m_written) {
+        reportError(
+            u"The download ended after %1 of %2 bytes"_s.arg(m_written).arg(length.toLongLong()));
+    } else {
+        const QString problem = installReceivedFile();
+        if (!problem.isEmpty())
+            reportError(problem);
+    }
+    end();
+}
+
+QString ModelDownload::installReceivedFile()
+{
+    if (!m_partial.flush()) {
+        return u"Cannot write "_s + m_partial.fileName() + u": "_s + m_partial.errorString();
+    }
+    m_partial.close();
+    if (!hasModelMagic(m_partial.fileName()))
+        return u"The server did not send a Whisper model file"_s;
+    if (QFileInfo::exists(m_finalPath))
+        return u"A file named "_s + QFileInfo(m_finalPath).fileName()
+               + u" is already in the Models folder"_s;
+    if (!m_partial.rename(m_finalPath))
+        return u"Cannot install "_s + m_finalPath + u": "_s + m_partial.errorString();
+    m_partialCreated = false;
+    if (m_model)
+        m_model->localFile = m_finalPath;
+    Logger::info(s_category, u"Downloaded "_s + m_finalPath);
+    return {};
+}
+
+void ModelDownload::cancel()
+{
+    if (m_done)
+        return;
+    dropReply();
+    m_cancelled = true;
+    removePartial();
+    end();
+}
+
+void ModelDownload::reportError(const QString &message)
+{
+    m_errorMessage = message.isEmpty() ? u"Unknown error"_s : message;
+    removePartial();
+}
+
+void ModelDownload::failAtStart(const QString &message)
+{
+    m_done = true;
+    m_progress = 1.0;
+    reportError(message);
+    // Reported from the event loop: the caller has not finished listing the download yet.
+    QTimer::singleShot(0, this, [this] { emit finished(); });
+}
+
+void ModelDownload::end()
+{
+    m_done = true;
+    m_progress = 1.0;
+    emit progressChanged(m_progress);
+    emit finished();
+}
+
+void ModelDownload::dropReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+}
+
+void ModelDownload::removePartial()
+{
+    if (m_partial.isOpen())
+        m_partial.close();
+    if (m_partialCreated) {
+        m_partial.remove();
+        m_partialCreated = false;
+    }
+}
+
+} // namespace Qix

@@ -1,0 +1,18 @@
+#include "transcription/modelservices.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Qix {
+
+ModelImporter::~ModelImporter() = default;
+TranscribeWindows::~TranscribeWindows() = default;
+
+QUrl ModelManagerServices::defaultDownloadBase(const QString &serverUrl)
+{
+    QString base = serverUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return QUrl(base + u"/whisper-models/"_s);
+}
+
+} // namespace Qix
