@@ -1,0 +1,7 @@
+#include "transcription/whisperusage.h"
+
+namespace Qix {
+
+WhisperUsageSink::~WhisperUsageSink() = default;
+
+} // namespace Qix
