@@ -8,7 +8,7 @@ packages=(
     cmake g++ ninja-build pkg-config python3
     qt6-base-dev qt6-multimedia-dev qt6-webengine-dev qt6-webengine-dev-tools
     libqt6webenginecore6-bin libqt6sql6-sqlite qt6-svg-dev qt6-tools-dev qt6-qpa-plugins
-    qt6-l10n-tools libgl-dev libsdl2-dev libicu-dev libhunspell-dev hunspell-en-us
+    qt6-l10n-tools libgl-dev libsdl2-dev libevdev-dev libicu-dev libhunspell-dev hunspell-en-us
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     ffmpeg sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
     python3-webvtt libxml2-utils
@@ -28,6 +28,23 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     $sudo apt-get update -q
     $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The udev rule that lets the logged-in user read the foot pedals, where udev is installed;
+# reloaded where udev runs. A machine without udev needs neither.
+pedal_rule="$root/scripts/udev/70-qixnoterra-pedals.rules"
+rules_dir=/etc/udev/rules.d
+if [ -d "$rules_dir" ] && ! cmp -s "$pedal_rule" "$rules_dir/$(basename "$pedal_rule")"; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if $sudo install -m 644 "$pedal_rule" "$rules_dir/"; then
+        if [ -S /run/udev/control ] && command -v udevadm >/dev/null; then
+            $sudo udevadm control --reload-rules || true
+            $sudo udevadm trigger --subsystem-match=input --action=change || true
+        fi
+    else
+        echo "setup: could not install $pedal_rule; foot pedals may not be readable" >&2
+    fi
 fi
 
 # whisper.cpp 1.9.1 (MIT) as the nodejs-whisper package ships it: source only, no binaries.

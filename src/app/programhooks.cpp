@@ -11,6 +11,8 @@
 #include "base/privatefiles.h"
 #include "base/gui/dialogrunner.h"
 #include "base/gui/dialogutilities.h"
+#include "input/combinedgameinput.h"
+#include "input/evdevgameinput.h"
 #include "input/gui/keyfilter.h"
 #include "input/gui/qtkeyboardstate.h"
 #include "input/gui/sdlgameinput.h"
@@ -203,8 +205,16 @@ void ProgramStartupHooks::startupShortcuts(bool enabled)
     });
     if (App *app = m_app())
         m_shortcuts->setBroadcaster(app->broadcaster());
-    m_inputDevices = std::make_shared<InputDeviceManager>(
-        m_settings.preferences(), [] { return std::make_unique<SdlGameInput>(); }, m_keyboard.get());
+    // Joysticks and game controllers through SDL; pedals that are no joysticks as Linux input
+    // devices. SDL's name wins where both see a device.
+    const auto makeGameInput = []() -> std::unique_ptr<GameInputManager> {
+        std::vector<std::unique_ptr<GameInputManager>> parts;
+        parts.push_back(std::make_unique<SdlGameInput>());
+        parts.push_back(std::make_unique<EvdevGameInput>());
+        return std::make_unique<CombinedGameInput>(std::move(parts));
+    };
+    m_inputDevices = std::make_shared<InputDeviceManager>(m_settings.preferences(), makeGameInput,
+                                                          m_keyboard.get());
     m_shortcuts->setFile(AppLocations::shortcutsFile().value_or(QString()));
     m_shortcuts->setDeviceManager(m_inputDevices);
     m_shortcuts->load();
