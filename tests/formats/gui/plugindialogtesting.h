@@ -8,6 +8,7 @@
 #include "base/gui/scripteddialogrunner.h"
 #include "formats/foreigndatacontext.h"
 #include "formats/formatstesting.h"
+#include "support/modaldialogs.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,20 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-// Once a modal dialog of that class is up, hands it to act; a dialog that never shows fails
-// the test instead of hanging it.
-template<typename Dialog> void whenShown(std::function<void(Dialog *)> act, int tries = 100)
-{
-    QTimer::singleShot(0, qApp, [act = std::move(act), tries]() mutable {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
-            act(dialog);
-        else if (tries > 0)
-            whenShown<Dialog>(std::move(act), tries - 1);
-        else
-            ADD_FAILURE() << "the dialog did not show";
-    });
-}
 
 // The controls Tab visits from first on, count of them, by the name of the nearest named
 // widget (an editable combo box's line edit counts as the combo box).

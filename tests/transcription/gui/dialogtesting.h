@@ -8,6 +8,8 @@
 #include "transcription/modelmanager.h"
 #include "transcription/whisperjob.h"
 
+#include "support/modaldialogs.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -20,20 +22,6 @@
 #include <memory>
 
 namespace dialogtesting {
-
-// Once a modal dialog of that class is up, hands it to act; a dialog that never shows fails
-// the test instead of hanging it.
-template<typename Dialog> void whenShown(std::function<void(Dialog *)> act, int tries = 100)
-{
-    QTimer::singleShot(0, qApp, [act = std::move(act), tries]() mutable {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()))
-            act(dialog);
-        else if (tries > 0)
-            whenShown<Dialog>(std::move(act), tries - 1);
-        else
-            ADD_FAILURE() << "the dialog did not show";
-    });
-}
 
 // Closes any modal dialog that comes up while it lives, counting them: for calls that must
 // show none.

@@ -16,7 +16,6 @@
 
 using namespace Qix;
 using namespace Qt::StringLiterals;
-using dialogtesting::whenShown;
 
 namespace {
 

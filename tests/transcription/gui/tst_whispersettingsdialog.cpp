@@ -18,7 +18,6 @@
 
 using namespace Qix;
 using namespace Qt::StringLiterals;
-using dialogtesting::whenShown;
 
 namespace {
 
