@@ -259,6 +259,13 @@ Result<QStringList> SplitByRegExIncludingMatch(const QString &text, const QStrin
     if (!re.isValid())
         return makeError(ErrorCode::InvalidInput,
                          u"bad pattern %1: %2"_s.arg(pattern, re.errorString()));
+    return SplitByRegExIncludingMatch(text, re);
+}
+
+QStringList SplitByRegExIncludingMatch(const QString &text, const QRegularExpression &re)
+{
+    if (!re.isValid())
+        return {text};
     QStringList pieces;
     qsizetype f = 0;
     auto it = re.globalMatch(text);

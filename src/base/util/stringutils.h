@@ -2,6 +2,7 @@
 
 #include "base/result.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -51,6 +52,8 @@ Result<QString> Repeat(const QString &text, qint64 count);
 /// The pieces between matches and the matches themselves, 2k + 1 pieces for k matches.
 /// Empty matches are skipped. InvalidInput for a bad pattern.
 Result<QStringList> SplitByRegExIncludingMatch(const QString &text, const QString &pattern);
+/// The same with an expression compiled once by the caller; an invalid one gives the text whole.
+QStringList SplitByRegExIncludingMatch(const QString &text, const QRegularExpression &re);
 
 /// Case-insensitive prefix test; an empty prefix gives true.
 bool StartsWith(const QString &text, const QString &prefix);
