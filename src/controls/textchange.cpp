@@ -8,7 +8,8 @@ namespace {
 
 bool splitsPair(const QString &text, qint64 at)
 {
-    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate() && text[at].isLowSurrogate();
+    return at > 0 && at < text.size() && text[at - 1].isHighSurrogate()
+           && text[at].isLowSurrogate();
 }
 
 } // namespace
@@ -30,8 +31,9 @@ TextChange TextChange::between(const QString &before, const QString &after, qint
     // Never split a surrogate pair.
     while (prefix > 0 && (splitsPair(before, prefix) || splitsPair(after, prefix)))
         --prefix;
-    while (suffix > 0
-           && (splitsPair(before, before.size() - suffix) || splitsPair(after, after.size() - suffix)))
+    while (
+        suffix > 0
+        && (splitsPair(before, before.size() - suffix) || splitsPair(after, after.size() - suffix)))
         --suffix;
     TextChange change;
     change.position = prefix;

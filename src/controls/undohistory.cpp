@@ -22,7 +22,7 @@ UndoHistory::ActionPtr UndoHistory::getNthAction(qint64 n) const
 
 void UndoHistory::perform(ActionPtr action, Perform how)
 {
-    QIX_ASSERT(action, return);
+    QIX_ASSERT(action, return );
     if (how == Perform::PerformFirst)
         action->perform();
     mActions.resize(size_t(mLastAction + 1));

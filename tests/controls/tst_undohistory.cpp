@@ -46,8 +46,8 @@ struct HistoryCase
     const char *name;
     qint64 depth;
     QStringList script;
-    QString kept;  // names of the recorded actions, oldest first
-    qint64 index;  // getActionIndex afterwards
+    QString kept; // names of the recorded actions, oldest first
+    qint64 index; // getActionIndex afterwards
     QStringList log;
 };
 
@@ -95,18 +95,27 @@ TEST_P(HistoryScripts, keep_the_right_actions_and_marker)
 INSTANTIATE_TEST_SUITE_P(
     Controls, HistoryScripts,
     testing::Values(
-        HistoryCase{"new_action_drops_the_redo_tail", 0, {u"A"_s, u"B"_s, u"C"_s, u"u"_s, u"u"_s, u"D"_s},
-                    u"AD"_s, 2, {u"undo C"_s, u"undo B"_s}},
-        HistoryCase{"depth_three_keeps_the_newest", 3,
+        HistoryCase{"new_action_drops_the_redo_tail",
+                    0,
+                    {u"A"_s, u"B"_s, u"C"_s, u"u"_s, u"u"_s, u"D"_s},
+                    u"AD"_s,
+                    2,
+                    {u"undo C"_s, u"undo B"_s}},
+        HistoryCase{"depth_three_keeps_the_newest",
+                    3,
                     {u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"u"_s, u"u"_s, u"u"_s, u"u"_s},
-                    u"CDE"_s, 0, {u"undo E"_s, u"undo D"_s, u"undo C"_s}},
+                    u"CDE"_s,
+                    0,
+                    {u"undo E"_s, u"undo D"_s, u"undo C"_s}},
         HistoryCase{"depth_one", 1, {u"A"_s, u"u"_s, u"B"_s}, u"B"_s, 1, {u"undo A"_s}},
-        HistoryCase{"undo_and_redo_walk_the_same_entries", 0,
+        HistoryCase{"undo_and_redo_walk_the_same_entries",
+                    0,
                     {u"A"_s, u"B"_s, u"u"_s, u"u"_s, u"u"_s, u"r"_s, u"r"_s, u"r"_s, u"u"_s},
-                    u"AB"_s, 1,
+                    u"AB"_s,
+                    1,
                     {u"undo B"_s, u"undo A"_s, u"do A"_s, u"do B"_s, u"undo B"_s}},
-        HistoryCase{"negative_depth_is_unlimited", -4, {u"A"_s, u"B"_s, u"C"_s, u"D"_s}, u"ABCD"_s,
-                    4, {}}),
+        HistoryCase{
+            "negative_depth_is_unlimited", -4, {u"A"_s, u"B"_s, u"C"_s, u"D"_s}, u"ABCD"_s, 4, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(UndoHistory, captions_follow_the_marker)
@@ -140,7 +149,8 @@ TEST(UndoHistory, performs_first_only_when_asked_and_records_nothing_that_failed
     UndoHistory history;
     history.perform(std::make_shared<LoggedAction>(u"A"_s, log), UndoHistory::Perform::AlreadyDone);
     EXPECT_TRUE(log.isEmpty());
-    history.perform(std::make_shared<LoggedAction>(u"B"_s, log), UndoHistory::Perform::PerformFirst);
+    history.perform(std::make_shared<LoggedAction>(u"B"_s, log),
+                    UndoHistory::Perform::PerformFirst);
     EXPECT_EQ(log, QStringList{u"do B"_s});
 
     auto failing = std::make_shared<LoggedAction>(u"C"_s, log);
@@ -173,7 +183,8 @@ TEST(UndoHistory, set_undo_depth_and_positions)
     QStringList log;
     UndoHistory history(2);
     for (const QString &name : {u"A"_s, u"B"_s, u"C"_s})
-        history.perform(std::make_shared<LoggedAction>(name, log), UndoHistory::Perform::AlreadyDone);
+        history.perform(std::make_shared<LoggedAction>(name, log),
+                        UndoHistory::Perform::AlreadyDone);
     EXPECT_EQ(history.getNthAction(1)->getActionString(), u"B"_s);
     EXPECT_EQ(history.getNthAction(history.countActions())->getActionString(), u"C"_s);
     EXPECT_EQ(history.getNthAction(0), nullptr);

@@ -23,9 +23,9 @@ namespace {
 
 bool isCombination(const QKeyEvent &event, QKeyCombination combination)
 {
-    const Qt::KeyboardModifiers modifiers = event.modifiers()
-                                            & (Qt::ShiftModifier | Qt::ControlModifier
-                                               | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers modifiers
+        = event.modifiers()
+          & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     return QKeyCombination(modifiers, Qt::Key(event.key())) == combination;
 }
 

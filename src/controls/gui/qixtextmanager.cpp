@@ -216,8 +216,8 @@ void QixTextManager::recordPendingEdit()
     m_knownText = after;
     if (after == m_pending->textBefore)
         return;
-    const TextChange change = TextChange::between(m_pending->textBefore, after,
-                                                  m_field->selectionEnd());
+    const TextChange change
+        = TextChange::between(m_pending->textBefore, after, m_field->selectionEnd());
     m_pending->textBefore = after;
     if (m_pending->kind == UserEdit::Kind::Typing) {
         typeChar(change);
@@ -254,8 +254,8 @@ bool QixTextManager::runCommand(Need need, const std::function<void(TextEditActi
 {
     recordPendingEdit();
     finishTyping();
-    const bool writable = need == Need::Writable || need == Need::WritableSelection
-                          || need == Need::ClipboardText;
+    const bool writable
+        = need == Need::Writable || need == Need::WritableSelection || need == Need::ClipboardText;
     if (writable && m_field->isReadOnly()) {
         beep();
         return true;

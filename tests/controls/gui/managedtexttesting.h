@@ -79,10 +79,7 @@ public:
     QWidget *mouseTarget() const { return m_area ? m_area->viewport() : m_field; }
     Qix::QixTextArea *area() const { return m_area; }
     Qix::QixTextField *field() const { return m_field; }
-    Qix::QixTextManager &manager() const
-    {
-        return m_area ? m_area->manager() : m_field->manager();
-    }
+    Qix::QixTextManager &manager() const { return m_area ? m_area->manager() : m_field->manager(); }
     Qix::QixTextEvents &events() const { return m_area ? m_area->events() : m_field->events(); }
     Qix::UndoHistory &history() const { return manager().undoHistory(); }
 

@@ -45,8 +45,9 @@ TEST(LoggingTextarea, lines_come_in_call_order_with_bold_labels)
                                   u"Could not get a folderitem\n"
                                   u"SaveInfo: \n"
                                   u"Relative Path: two\nlines\n"_s);
-    EXPECT_EQ(runs(area), (QStringList{u"bold:Native Path: "_s, u"plain:Found /media/a.wav"_s,
-                                       u"plain:Could not get a folderitem"_s, u"bold:SaveInfo: "_s,
-                                       u"bold:Relative Path: "_s, u"plain:two"_s, u"plain:lines"_s}));
+    EXPECT_EQ(runs(area),
+              (QStringList{u"bold:Native Path: "_s, u"plain:Found /media/a.wav"_s,
+                           u"plain:Could not get a folderitem"_s, u"bold:SaveInfo: "_s,
+                           u"bold:Relative Path: "_s, u"plain:two"_s, u"plain:lines"_s}));
     EXPECT_EQ(area.textCursor().position(), area.document()->characterCount() - 1);
 }

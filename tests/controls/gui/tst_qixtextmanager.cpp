@@ -95,13 +95,13 @@ TEST_P(TypingGroups, end_where_the_caret_is_moved)
     EXPECT_EQ(control.text(), c.entries == 2 ? u"abc"_s : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, TypingGroups,
-    testing::Combine(testing::Values(ControlKind::Area, ControlKind::Field),
-                     testing::ValuesIn(groupCases())),
-    [](const auto &info) {
-        return kindName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Controls, TypingGroups,
+                         testing::Combine(testing::Values(ControlKind::Area, ControlKind::Field),
+                                          testing::ValuesIn(groupCases())),
+                         [](const auto &info) {
+                             return kindName(std::get<0>(info.param)) + "_"
+                                    + std::get<1>(info.param).name;
+                         });
 
 class Managed : public testing::TestWithParam<ControlKind>
 {
@@ -109,8 +109,8 @@ protected:
     ManagedControl control{GetParam()};
 };
 
-INSTANTIATE_TEST_SUITE_P(Controls, Managed,
-                         testing::Values(ControlKind::Area, ControlKind::Field), kindOf);
+INSTANTIATE_TEST_SUITE_P(Controls, Managed, testing::Values(ControlKind::Area, ControlKind::Field),
+                         kindOf);
 
 TEST_P(Managed, control_backspace_and_delete_are_recorded)
 {
@@ -189,8 +189,8 @@ TEST_P(Managed, an_undo_that_would_put_back_the_wrong_text_is_refused)
     control.type(u"abc"_s);
     // A change the manager cannot see.
     {
-        const QSignalBlocker quiet(control.area() ? static_cast<QObject *>(control.area()->document())
-                                                  : control.field());
+        const QSignalBlocker quiet(
+            control.area() ? static_cast<QObject *>(control.area()->document()) : control.field());
         control.setText(u"xyz"_s);
     }
     control.undo();
@@ -228,9 +228,8 @@ TEST_P(Managed, read_only_controls_beep_at_cut_paste_clear_and_insert)
     EXPECT_EQ(control.text(), u"fixed"_s);
     EXPECT_EQ(control.clipboard.text(), u"new"_s);
 
-    const std::unique_ptr<QMenu> menu = control.area()
-                                            ? control.area()->contextMenuFor({5, 5})
-                                            : control.field()->contextMenuFor({5, 5});
+    const std::unique_ptr<QMenu> menu = control.area() ? control.area()->contextMenuFor({5, 5})
+                                                       : control.field()->contextMenuFor({5, 5});
     ASSERT_TRUE(menu);
     QStringList enabled;
     for (const QAction *item : menu->actions()) {

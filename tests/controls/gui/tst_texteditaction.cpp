@@ -184,7 +184,8 @@ TEST_P(EditActions, undoing_drags_puts_the_text_back_selected)
 {
     control.setText(u"one two three"_s);
     control.select(4, 4); // "two "
-    control.drag = [this](const QMimeData &data) { return control.dropAt(data, 13, Qt::MoveAction); };
+    control.drag
+        = [this](const QMimeData &data) { return control.dropAt(data, 13, Qt::MoveAction); };
     control.dragSelection();
     EXPECT_EQ(control.text(), u"one threetwo "_s);
     EXPECT_EQ(control.kinds(), QStringList{u"Internal Drag"_s});

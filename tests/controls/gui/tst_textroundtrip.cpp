@@ -29,9 +29,9 @@ protected:
 
     QString someText()
     {
-        static const QStringList pieces = {u"a"_s,  u"b"_s,          u"Z"_s,  u" "_s,
-                                           u"l"_s,  u"\U0001F600"_s, u"e\u0301"_s, u"\u00E9"_s,
-                                           u"7"_s,  u"\u00A0"_s,     u"xyz"_s};
+        static const QStringList pieces
+            = {u"a"_s,       u"b"_s,      u"Z"_s, u" "_s,      u"l"_s,  u"\U0001F600"_s,
+               u"e\u0301"_s, u"\u00E9"_s, u"7"_s, u"\u00A0"_s, u"xyz"_s};
         QString text;
         for (int i = pick(1, 4); i > 0; --i)
             text += pieces[pick(0, int(pieces.size()) - 1)];
@@ -57,9 +57,9 @@ protected:
 
     void step()
     {
-        static const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
-                                       Qt::Key_End,       Qt::Key_PageDown, Qt::Key_Escape,
-                                       Qt::Key_F5,        Qt::Key_Left,   Qt::Key_Right};
+        static const Qt::Key keys[]
+            = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End,  Qt::Key_PageDown,
+               Qt::Key_Escape,    Qt::Key_F5,     Qt::Key_Left, Qt::Key_Right};
         const int op = pick(0, 13);
         trail << QString::number(op);
         switch (op) {
@@ -136,8 +136,7 @@ TEST_P(RoundTrips, undo_and_redo_walk_back_and_forth_exactly)
                         + QString::number(control.history().getActionIndex());
         // One operation is at most one step (or joins the open one).
         ASSERT_GE(control.history().getActionIndex(), index) << trail.join(u'\n').toStdString();
-        ASSERT_LE(control.history().getActionIndex(), index + 1)
-            << trail.join(u'\n').toStdString();
+        ASSERT_LE(control.history().getActionIndex(), index + 1) << trail.join(u'\n').toStdString();
         for (qint64 n = index + 1; n <= control.history().getActionIndex(); ++n)
             before[n] = text;
     }
@@ -146,8 +145,8 @@ TEST_P(RoundTrips, undo_and_redo_walk_back_and_forth_exactly)
     for (qint64 n = control.history().getActionIndex(); n >= 1; --n) {
         control.undo();
         ASSERT_EQ(control.text(), before[n])
-            << "undoing step " << n << ": " << control.action(n)->describe().toStdString()
-            << "\n" << trail.join(u'\n').toStdString();
+            << "undoing step " << n << ": " << control.action(n)->describe().toStdString() << "\n"
+            << trail.join(u'\n').toStdString();
     }
     EXPECT_EQ(control.text(), first);
     while (control.history().redoable())
