@@ -302,37 +302,35 @@ void QixTextManager::handleInsert(const QString &text)
 
 bool QixTextManager::handleEditUndo()
 {
-    recordPendingEdit();
-    if (!undo_history.undoable())
-        return true;
-    finishTyping();
-    const auto action = std::dynamic_pointer_cast<TextEditAction>(
-        undo_history.getNthAction(undo_history.getActionIndex()));
-    if (action && !action->canUndo()) {
-        // The text is not what the step left; undoing it would put back the wrong text.
-        beep();
-        forgetHistory();
-        return true;
-    }
-    undo_history.undo();
+    walkHistory(Walk::Undo);
     return true;
 }
 
 bool QixTextManager::handleEditRedo()
 {
+    walkHistory(Walk::Redo);
+    return true;
+}
+
+void QixTextManager::walkHistory(Walk walk)
+{
     recordPendingEdit();
-    if (!undo_history.redoable())
-        return true;
+    const bool undo = walk == Walk::Undo;
+    if (undo ? !undo_history.undoable() : !undo_history.redoable())
+        return;
     finishTyping();
-    const auto action = std::dynamic_pointer_cast<TextEditAction>(
-        undo_history.getNthAction(undo_history.getActionIndex() + 1));
-    if (action && !action->canPerform()) {
+    const qint64 index = undo_history.getActionIndex() + (undo ? 0 : 1);
+    const auto action = std::dynamic_pointer_cast<TextEditAction>(undo_history.getNthAction(index));
+    if (action && !(undo ? action->canUndo() : action->canPerform())) {
+        // The text is not what the step expects: going on would put back the wrong text.
         beep();
         forgetHistory();
-        return true;
+        return;
     }
-    undo_history.redo();
-    return true;
+    if (undo)
+        undo_history.undo();
+    else
+        undo_history.redo();
 }
 
 void QixTextManager::handleEnableMenuItems()

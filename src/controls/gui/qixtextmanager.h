@@ -161,6 +161,8 @@ private:
 
     enum class Need { Nothing, Writable, Selection, WritableSelection, ClipboardText };
     bool runCommand(Need need, const std::function<void(TextEditAction &)> &setUp);
+    enum class Walk { Undo, Redo };
+    void walkHistory(Walk walk);
     void beginUserEdit(UserEdit::Kind kind);
     void endUserEdit();
     void recordPendingEdit();

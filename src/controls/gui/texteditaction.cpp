@@ -113,19 +113,7 @@ void TextEditAction::internalDrag(qint64 priorStart, qint64 priorLength)
     mAction = kInternalDrag;
     mPriorStart = priorStart;
     mPriorLength = priorLength;
-    TextEditTarget *target = field();
-    if (!target)
-        return;
-    if (target->selectionLength() != 0) {
-        mNewText = target->selectedText();
-        saveSelection();
-        return;
-    }
-    const qint64 caret = target->selectionStart();
-    mNewText = target->text().mid(caret - priorLength, priorLength);
-    mStart = caret - priorLength;
-    mLength = priorLength;
-    mSelection = mNewText;
+    takeDroppedText(priorLength);
 }
 
 void TextEditAction::externalDrag(qint64 priorStart, qint64 priorLength, qint64 lengthBefore)
@@ -133,6 +121,12 @@ void TextEditAction::externalDrag(qint64 priorStart, qint64 priorLength, qint64 
     mAction = kExternalDrag;
     mPriorStart = priorStart;
     mPriorLength = priorLength;
+    if (const TextEditTarget *target = field())
+        takeDroppedText(target->text().size() - lengthBefore);
+}
+
+void TextEditAction::takeDroppedText(qint64 length)
+{
     TextEditTarget *target = field();
     if (!target)
         return;
@@ -141,12 +135,11 @@ void TextEditAction::externalDrag(qint64 priorStart, qint64 priorLength, qint64 
         saveSelection();
         return;
     }
-    const QString text = target->text();
-    const qint64 dropped = text.size() - lengthBefore;
+    // Otherwise the dropped text ends at the caret.
     const qint64 caret = target->selectionStart();
-    mNewText = text.mid(caret - dropped, dropped);
-    mStart = caret - dropped;
-    mLength = dropped;
+    mNewText = target->text().mid(caret - length, length);
+    mStart = caret - length;
+    mLength = length;
     mSelection = mNewText;
 }
 

@@ -82,6 +82,8 @@ public:
 
 private:
     QString filterText(const QString &text) const;
+    /// The dropped text, selected or ending at the caret, length units long.
+    void takeDroppedText(qint64 length);
     void setFieldSelection(qint64 start, qint64 length);
     void setSelectedText(const QString &text);
     TextEditTarget *field() const;

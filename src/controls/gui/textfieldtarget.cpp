@@ -4,8 +4,9 @@
 
 namespace Qix {
 
-TextFieldTarget::TextFieldTarget(QLineEdit *edit)
+TextFieldTarget::TextFieldTarget(QLineEdit *edit, std::function<void()> selectAll)
     : m_edit(edit)
+    , m_selectAll(std::move(selectAll))
 {}
 
 QString TextFieldTarget::text() const
@@ -51,7 +52,9 @@ bool TextFieldTarget::isReadOnly() const
 
 void TextFieldTarget::selectAll()
 {
-    if (m_edit)
+    if (m_selectAll)
+        m_selectAll();
+    else if (m_edit)
         m_edit->selectAll();
 }
 

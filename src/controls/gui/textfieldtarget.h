@@ -11,7 +11,8 @@ namespace Qix {
 class TextFieldTarget : public TextEditTarget
 {
 public:
-    explicit TextFieldTarget(QLineEdit *edit);
+    /// selectAll replaces the control's own select-all when given.
+    explicit TextFieldTarget(QLineEdit *edit, std::function<void()> selectAll = {});
 
     QWidget *widget() const override { return m_edit; }
     QString text() const override;
@@ -26,6 +27,7 @@ public:
 
 private:
     QPointer<QLineEdit> m_edit;
+    std::function<void()> m_selectAll;
     QMetaObject::Connection m_changes;
 };
 
