@@ -33,6 +33,9 @@
 #include "transcript/filebackendversion2.h"
 #include "transcript/gui/backupwindow.h"
 #include "transcript/transcriptdocument.h"
+#include "transcription/gui/importmodeldialog.h"
+#include "transcription/gui/managemodelswindow.h"
+#include "transcription/modelmanager.h"
 #include "ui/formatmenusource.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
@@ -63,6 +66,8 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {
+    delete m_modelsWindow.data();
+    m_models.reset();
     m_library.reset();
     if (m_shortcuts)
         QZ_Shortcut::setMessageReporter({});
@@ -145,13 +150,90 @@ void ProgramStartupHooks::showBackupsIfPresent()
 
 bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
 {
-    return target == MenuCommandTarget::Backups && m_backups;
+    switch (target) {
+    case MenuCommandTarget::Backups:
+        return bool(m_backups);
+    case MenuCommandTarget::Models:
+        return bool(m_models);
+    default:
+        return false;
+    }
 }
 
 void ProgramStartupHooks::showBackupsWindow()
 {
     if (BackupWindow *window = backupWindow()) {
         window->refresh();
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+namespace {
+
+// The offer to transcribe after the first model download.
+class DocumentTranscribeWindows : public TranscribeWindows
+{
+public:
+    explicit DocumentTranscribeWindows(std::function<DialogUtilities *()> dialogs)
+        : m_dialogs(std::move(dialogs))
+    {}
+    std::optional<TranscribeCandidate> windowReadyToTranscribe() override
+    {
+        // TODO: the window manager's getWindowReadyToTranscribe, once the document windows
+        // hold media that can be transcribed; until then no window is ready.
+        return std::nullopt;
+    }
+    bool askTranscribeWithNewModel(const QString &mediaName) override
+    {
+        DialogUtilities *dialogs = m_dialogs();
+        return dialogs && dialogs->dlgTranscribeWithNewModel(mediaName);
+    }
+
+private:
+    std::function<DialogUtilities *()> m_dialogs;
+};
+
+} // namespace
+
+void ProgramStartupHooks::createModelManager()
+{
+    if (m_models)
+        return;
+    m_modelImporter = std::make_unique<DialogModelImporter>(m_dialogs);
+    m_transcribeWindows
+        = std::make_unique<DocumentTranscribeWindows>([this] { return m_dialogUtilities; });
+    ModelManagerServices services;
+    services.dialogs = &m_dialogs;
+    if (App *app = m_app())
+        services.broadcaster = app->broadcaster();
+    services.importer = m_modelImporter.get();
+    services.windows = m_transcribeWindows.get();
+    services.downloadBase = ModelManagerServices::defaultDownloadBase(m_settings.serverURL());
+    m_models = std::make_unique<ModelManager>(std::move(services));
+}
+
+ManageModelsWindow *ProgramStartupHooks::modelsWindow()
+{
+    App *app = m_app();
+    if (!m_models || !app)
+        return nullptr;
+    if (!m_modelsWindow) {
+        auto *window = new ManageModelsWindow(*m_models, m_dialogs);
+        window->setQuittingCheck([this] { return m_app() && m_app()->appQuitting(); });
+        window->setLastWindowCheck(
+            [this](QWidget *w) { return m_app() && m_app()->isLastAppWindowClosing(w); });
+        window->installMenuBar(app->menus().buildMenuBar(window));
+        app->windowList().add(window, AppWindowList::Kind::AppWindow);
+        m_modelsWindow = window;
+    }
+    return m_modelsWindow;
+}
+
+void ProgramStartupHooks::showModelsWindow()
+{
+    if (ManageModelsWindow *window = modelsWindow()) {
         window->show();
         window->raise();
         window->activateWindow();

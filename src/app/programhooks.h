@@ -22,11 +22,15 @@ class KeyFilter;
 class KeyboardState;
 class LibraryDatabase;
 class LibraryLoadErrorNotifier;
+class ManageModelsWindow;
+class ModelImporter;
+class ModelManager;
 class PreferencesSettings;
 class RecentFileList;
 class ShortcutManager;
 class ShortcutService;
 class TranscriptDocumentSource;
+class TranscribeWindows;
 
 /// The start-up steps of the subsystems the program has so far: the file types, the version-2
 /// migration, the preferences for documents, and the automatic backups with their window.
@@ -73,6 +77,13 @@ public:
     void startupMenus(bool showDebugMenu) override;
     bool hasMenuCommandTarget(MenuCommandTarget target) const override;
     void showBackupsWindow() override;
+    /// The speech-model catalogue of the run (scans the Models folder).
+    void createModelManager() override;
+    /// None before the core start-up made it.
+    ModelManager *modelManager() const { return m_models.get(); }
+    /// The models window, made hidden on first use; none before the catalogue exists.
+    ManageModelsWindow *modelsWindow();
+    void showModelsWindow() override;
 
 private:
     BackupWindow *backupWindow();
@@ -95,6 +106,10 @@ private:
     std::unique_ptr<RecentFileList> m_recentFilesForLibrary;
     std::unique_ptr<LibraryLoadErrorNotifier> m_libraryNotices;
     std::unique_ptr<LibraryDatabase> m_library;
+    std::unique_ptr<ModelImporter> m_modelImporter;
+    std::unique_ptr<TranscribeWindows> m_transcribeWindows;
+    std::unique_ptr<ModelManager> m_models;
+    QPointer<ManageModelsWindow> m_modelsWindow;
 };
 
 /// The bug report's view of what the start-up has made so far.
