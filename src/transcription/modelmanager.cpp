@@ -136,6 +136,12 @@ std::shared_ptr<WhisperModel> ModelManager::getModelByFilename(const QString &fi
     return nullptr;
 }
 
+std::optional<QString> ModelManager::modelFile(const QString &modelFilename) const
+{
+    const std::shared_ptr<WhisperModel> model = getModelByFilename(modelFilename);
+    return model ? std::optional<QString>(model->localFile) : std::nullopt;
+}
+
 bool ModelManager::isModelFile(const QFileInfo &item)
 {
     return item.exists() && item.isFile()

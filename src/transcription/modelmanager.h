@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transcription/modelservices.h"
+#include "transcription/speechmodellookup.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -21,8 +22,9 @@ class WhisperModel;
 /// downloaded and every model file in the Models folder, which of them are installed, and
 /// the downloads under way. Labels and file names compare without regard to letter case.
 /// Nothing is saved: every run rebuilds it from the built-in table and the folder. One for
-/// the program's run; main thread only.
-class ModelManager : public QObject
+/// the program's run; main thread only. Transcription jobs find their model through it as a
+/// SpeechModelLookup.
+class ModelManager : public QObject, public SpeechModelLookup
 {
     Q_OBJECT
 
@@ -42,6 +44,8 @@ public:
     std::shared_ptr<WhisperModel> getModelByLabel(const QString &label) const;
     /// The first entry whose file name matches.
     std::shared_ptr<WhisperModel> getModelByFilename(const QString &filename) const;
+    /// That entry's local file (empty while it is not installed); none for an unknown name.
+    std::optional<QString> modelFile(const QString &modelFilename) const override;
 
     /// The download listed under the label, running or ended, until processDownloads() drops
     /// it (it is deleted from the event loop afterwards: hold it in a QPointer).

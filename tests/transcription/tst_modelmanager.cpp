@@ -139,6 +139,12 @@ TEST_F(ModelCatalogue, lookups_ignore_letter_case_and_entries_stay_after_their_f
     EXPECT_EQ(manager.getModelByFilename(u"GGML-SMALL.bin"_s)->label, u"Small"_s);
     EXPECT_EQ(manager.getModelByLabel(u"nothing"_s), nullptr);
     EXPECT_EQ(manager.getModelByFilename(u"custom"_s), nullptr);
+    // What a transcription job asks.
+    const SpeechModelLookup &lookup = manager;
+    EXPECT_EQ(lookup.modelFile(u"CUSTOM.BIN"_s),
+              std::optional<QString>(modelPath(u"custom.bin"_s)));
+    EXPECT_EQ(lookup.modelFile(u"ggml-base.bin"_s), std::optional<QString>(QString()));
+    EXPECT_EQ(lookup.modelFile(u"other.bin"_s), std::nullopt);
     const auto custom = manager.getModelByLabel(u"Custom"_s);
     ASSERT_NE(custom, nullptr);
     EXPECT_TRUE(custom->installed());
