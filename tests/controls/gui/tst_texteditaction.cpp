@@ -233,3 +233,22 @@ TEST_P(EditActions, input_method_commits_and_emoji_are_exact)
     control.redo();
     EXPECT_EQ(control.text(), u"a"_s);
 }
+
+TEST(EditActionsInAnArea, line_ends_reach_the_clipboard_as_newlines_and_paste_back_exactly)
+{
+    ManagedControl control(ControlKind::Area);
+    control.setText(u"one\ntwo"_s);
+    control.select(0, 7);
+    control.manager().handleEditCopy();
+    EXPECT_EQ(control.clipboard.text(), u"one\ntwo"_s);
+
+    control.clipboard.setText(u"a\r\nb\rc"_s);
+    control.select(3, 1);
+    control.manager().handleEditPaste();
+    EXPECT_EQ(control.text(), u"onea\nb\nctwo"_s);
+    control.undo();
+    EXPECT_EQ(control.text(), u"one\ntwo"_s);
+    EXPECT_EQ(control.selectedText(), QString(QChar::ParagraphSeparator));
+    control.redo();
+    EXPECT_EQ(control.text(), u"onea\nb\nctwo"_s);
+}
