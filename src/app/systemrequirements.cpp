@@ -1,5 +1,6 @@
 #include "app/systemrequirements.h"
 
+#include "base/applocations.h"
 #include "base/logger.h"
 #include "base/util/outsidetools.h"
 #include "controls/gui/customwebview.h"
@@ -68,6 +69,7 @@ RequirementsStatus evaluate(const SystemFacts &facts)
         Logger::debug(s_category, QStringLiteral("WebView2 ") + facts.browserVersion);
         status.hasWebView2 = webViewVersionMeets(facts.browserVersion);
         status.hasTools = true;
+        status.hasRecognizer = true;
         return status;
     }
     // Rows that mean nothing here pass without being shown.
@@ -82,10 +84,19 @@ RequirementsStatus evaluate(const SystemFacts &facts)
     if (!status.hasTools)
         Logger::warning(s_category,
                         OutsideTools::missingAudioToolMessage(QStringLiteral("Transcription")));
+    Logger::debug(s_category, QStringLiteral("Speech recognizer: ")
+                                  + facts.recognizerOutput.section(QLatin1Char('\n'), 0, 0));
+    status.hasRecognizer = facts.recognizerFinished && facts.recognizerExitCode == 0;
+    if (!status.hasRecognizer)
+        Logger::warning(s_category,
+                        QStringLiteral("Transcription needs the speech recognizer qixwhisper, "
+                                       "which does not run from \"%1\". Reinstall QixNoterra.")
+                            .arg(facts.recognizerProgram));
     return status;
 }
 
-SystemFacts probe(CommandRunner &runner, const QString &audioTool)
+SystemFacts probe(CommandRunner &runner, const QString &audioTool,
+                  const std::optional<QString> &recognizer)
 {
     SystemFacts facts;
     const QOperatingSystemVersion os = QOperatingSystemVersion::current();
@@ -103,6 +114,14 @@ SystemFacts probe(CommandRunner &runner, const QString &audioTool)
     facts.toolsFinished = tool.finished;
     facts.toolsExitCode = tool.exitCode;
     facts.toolsOutput = tool.text;
+    facts.recognizerProgram = recognizer.value_or(AppLocations::whisperTool().value_or(QString()));
+    if (!facts.recognizerProgram.isEmpty()) {
+        const auto version
+            = runner.run(facts.recognizerProgram, {QStringLiteral("--version")}, ToolTimeoutMs);
+        facts.recognizerFinished = version.finished;
+        facts.recognizerExitCode = version.exitCode;
+        facts.recognizerOutput = version.text;
+    }
 #endif
     facts.browserVersion = CustomWebView::engineVersion();
     return facts;

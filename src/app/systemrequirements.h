@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Qix {
 
@@ -42,6 +43,10 @@ struct SystemFacts
     bool toolsFinished = false; ///< the audio tool ran within its time limit
     int toolsExitCode = -1;
     QString toolsOutput;
+    QString recognizerProgram;       ///< the speech recognizer's path, empty when there is none
+    bool recognizerFinished = false; ///< "--version" ran within the time limit
+    int recognizerExitCode = -1;
+    QString recognizerOutput;
 };
 
 /// The rows of the requirements dialog.
@@ -56,13 +61,17 @@ struct RequirementsStatus
     bool hasWebView2 = false;
     /// The audio tool (ffmpeg): only transcription needs it, so it never blocks start-up.
     bool hasTools = false;
+    /// The speech recognizer (qixwhisper) that transcription runs; like the audio tool, only
+    /// a warning.
+    bool hasRecognizer = false;
     /// Everything the program cannot run without.
     bool allMet() const { return hasWebView2 && (!windows || (hasWindows10 && hasDotNet)); }
 };
 
 /// The system requirements check: Windows 10.0.19045, .NET 8 and WebView2 on Windows; on
-/// Linux the Qt WebEngine runtime, which start-up needs, and the audio tool, which only
-/// transcription needs (a missing one is a warning; the Windows rows pass unseen).
+/// Linux the Qt WebEngine runtime, which start-up needs, and the audio tool and the speech
+/// recognizer, which only transcription needs (a missing one is a warning; the Windows rows
+/// pass unseen).
 namespace SystemRequirements {
 
 inline constexpr int ToolTimeoutMs = 5000;
@@ -72,10 +81,12 @@ bool windowsVersionMeets(int major, int minor, int build);
 bool dotNetOutputMeets(const QString &output);
 bool webViewVersionMeets(const QString &version);
 /// Logs the DEBUG lines and decides each row; a missing audio tool is also a WARN line that
-/// names the package to install.
+/// names the package to install, a missing recognizer one that names its place.
 RequirementsStatus evaluate(const SystemFacts &facts);
-/// The facts of this system; runs the audio tool (program name from the preferences).
-SystemFacts probe(CommandRunner &runner, const QString &audioTool = QStringLiteral("ffmpeg"));
+/// The facts of this system; runs the audio tool (program name from the preferences) and the
+/// recognizer with "--version" (AppLocations::whisperTool unless given).
+SystemFacts probe(CommandRunner &runner, const QString &audioTool = QStringLiteral("ffmpeg"),
+                  const std::optional<QString> &recognizer = {});
 
 /// The locale identifier cut at its first "@".
 QString getLocale(const QString &identifier);

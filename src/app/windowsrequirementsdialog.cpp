@@ -56,13 +56,16 @@ WindowsRequirementsDialog::WindowsRequirementsDialog(const QixWeb &web, QWidget 
         grid->addWidget(button, row++, 2);
         return button;
     };
-    // The package to install, on its own line under its row's caption.
-    auto addHint = [&](const char *package) {
-        auto *hint = new QLabel(
-            QStringLiteral("Install the package \"%1\"").arg(QString::fromLatin1(package)), this);
+    // What to install, on its own line under its row's caption.
+    auto addNote = [&](const QString &text) {
+        auto *hint = new QLabel(text, this);
         hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(hint, row + 1, 1, 1, 2);
         return hint;
+    };
+    auto addHint = [&](const char *package) {
+        return addNote(
+            QStringLiteral("Install the package \"%1\"").arg(QString::fromLatin1(package)));
     };
 
     QLabel *windowsLabel = addRow(
@@ -84,7 +87,15 @@ WindowsRequirementsDialog::WindowsRequirementsDialog(const QixWeb &web, QWidget 
         = addRow("ToolsStatus", QStringLiteral("FFmpeg (audio for transcription)"), m_toolsStatus);
     m_toolsHint = addHint(OutsideTools::AudioToolPackage);
     ++row;
-    m_toolsRow = {m_toolsStatus, toolsLabel, m_toolsHint};
+    ++row;
+    // Built with the program: only a new installation brings it back.
+    QLabel *recognizerLabel = addRow(
+        "RecognizerStatus", QStringLiteral("qixwhisper (speech recognizer)"), m_recognizerStatus);
+    m_recognizerHint = addNote(QStringLiteral(
+        "Reinstall QixNoterra: qixwhisper belongs in the \"whisper-cli\" folder beside it"));
+    ++row;
+    m_toolsRow = {m_toolsStatus, toolsLabel, m_toolsHint, m_recognizerStatus, recognizerLabel,
+                  m_recognizerHint};
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid);
 
@@ -156,6 +167,9 @@ void WindowsRequirementsDialog::updateRequirements()
     m_toolsStatus->setText(m_status.hasTools ? QStringLiteral("\u2705 OK")
                                              : QStringLiteral("\u26A0\uFE0F Missing"));
     m_toolsHint->setVisible(!m_status.hasTools);
+    m_recognizerStatus->setText(m_status.hasRecognizer ? QStringLiteral("\u2705 OK")
+                                                       : QStringLiteral("\u26A0\uFE0F Missing"));
+    m_recognizerHint->setVisible(!m_status.hasRecognizer);
     QStringList packages;
     if (!m_status.hasWebView2)
         packages << QString::fromLatin1(s_webEnginePackage);
@@ -165,8 +179,8 @@ void WindowsRequirementsDialog::updateRequirements()
                                   "manager, then start QixNoterra again.");
     if (!packages.isEmpty())
         text += QStringLiteral(" On Debian: sudo apt install ") + packages.join(QLatin1Char(' '));
-    text += QStringLiteral("\n\nWithout ffmpeg QixNoterra runs, but cannot transcribe media "
-                           "automatically.");
+    text += QStringLiteral("\n\nWithout ffmpeg or qixwhisper QixNoterra runs, but cannot "
+                           "transcribe media automatically.");
     m_explanation->setText(text);
 }
 

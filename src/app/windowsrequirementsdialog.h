@@ -15,8 +15,9 @@ class QixWeb;
 
 /// "Missing System Requirements": each requirement present or missing, and "Quit
 /// QixNoterra". On Windows its rows are Windows 10, .NET 8 and WebView2, each missing one with
-/// a download button (a QixWeb link); elsewhere the Qt WebEngine runtime and ffmpeg under
-/// their own names, each missing one with the package to install (ffmpeg only as a warning).
+/// a download button (a QixWeb link); elsewhere the Qt WebEngine runtime, ffmpeg and the
+/// speech recognizer under their own names, each missing one with what to install (the last
+/// two only as warnings).
 class WindowsRequirementsDialog : public QDialog
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ public:
     QLabel *toolsStatus() const { return m_toolsStatus; }
     QLabel *webViewHint() const { return m_webViewHint; }
     QLabel *toolsHint() const { return m_toolsHint; }
+    QLabel *recognizerStatus() const { return m_recognizerStatus; }
+    QLabel *recognizerHint() const { return m_recognizerHint; }
     QLabel *explanation() const { return m_explanation; }
     QPushButton *downloadWindowsButton() const { return m_downloadWindows; }
     QPushButton *downloadDotNetButton() const { return m_downloadDotNet; }
@@ -62,6 +65,8 @@ private:
     QLabel *m_toolsStatus = nullptr;
     QLabel *m_webViewHint = nullptr;
     QLabel *m_toolsHint = nullptr;
+    QLabel *m_recognizerStatus = nullptr;
+    QLabel *m_recognizerHint = nullptr;
     QLabel *m_explanation = nullptr;
     QPushButton *m_downloadWindows = nullptr;
     QPushButton *m_downloadDotNet = nullptr;

@@ -211,6 +211,8 @@ TEST(Requirements, linux_needs_the_web_runtime_and_only_warns_without_the_audio_
     facts.browserVersion = QStringLiteral("108.0");
     facts.toolsFinished = true;
     facts.toolsExitCode = 0;
+    facts.recognizerFinished = true;
+    facts.recognizerExitCode = 0;
     EXPECT_TRUE(SystemRequirements::evaluate(facts).allMet());
     EXPECT_TRUE(log.lines().filter(QStringLiteral("WARN")).isEmpty());
 
@@ -232,6 +234,71 @@ TEST(Requirements, linux_needs_the_web_runtime_and_only_warns_without_the_audio_
     EXPECT_EQ(SystemRequirements::getBrowserVersion(facts), QStringLiteral("Unknown"));
     EXPECT_FALSE(log.lines().filter(QStringLiteral("DEBUG [requirements] Qt WebEngine")).isEmpty());
     EXPECT_TRUE(log.lines().filter(QStringLiteral("DEBUG [requirements] Windows")).isEmpty());
+}
+
+TEST(Requirements, linux_only_warns_without_the_speech_recognizer)
+{
+    LogCapture log;
+    SystemFacts facts;
+    facts.browserVersion = QStringLiteral("108.0");
+    facts.toolsFinished = true;
+    facts.toolsExitCode = 0;
+    facts.recognizerProgram = QStringLiteral("/opt/qix/whisper-cli/qixwhisper");
+    facts.recognizerFinished = true;
+    facts.recognizerExitCode = 0;
+    facts.recognizerOutput = QStringLiteral("qixwhisper 3.0.1 (whisper.cpp 1.9.1)\nmore");
+    EXPECT_TRUE(SystemRequirements::evaluate(facts).hasRecognizer);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("DEBUG [requirements] Speech recognizer")),
+              QStringList{QStringLiteral(
+                  "DEBUG [requirements] Speech recognizer: qixwhisper 3.0.1 (whisper.cpp 1.9.1)")});
+
+    for (const auto &[finished, exitCode] : {std::pair{true, 2}, std::pair{false, 0}}) {
+        facts.recognizerFinished = finished;
+        facts.recognizerExitCode = exitCode;
+        const RequirementsStatus status = SystemRequirements::evaluate(facts);
+        EXPECT_FALSE(status.hasRecognizer);
+        EXPECT_TRUE(status.allMet()) << "a missing recognizer must not block start-up";
+    }
+    EXPECT_EQ(log.lines().filter(QStringLiteral("WARN")).size(), 2);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("WARN")).value(0),
+              QStringLiteral("WARN [requirements] Transcription needs the speech recognizer "
+                             "qixwhisper, which does not run from "
+                             "\"/opt/qix/whisper-cli/qixwhisper\". Reinstall QixNoterra."));
+}
+
+// Answers every program from a table and records what ran, so the probe needs no real tools.
+class TableCommandRunner : public CommandRunner
+{
+public:
+    Output run(const QString &program, const QStringList &arguments, int) override
+    {
+        ran << (QStringList{program} + arguments).join(QLatin1Char(' '));
+        return answers.value(program);
+    }
+    QHash<QString, Output> answers;
+    QStringList ran;
+};
+
+TEST(Requirements, linux_probe_asks_the_recognizer_its_version)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "the recognizer is probed on Linux";
+#endif
+    TableCommandRunner runner;
+    runner.answers[QStringLiteral("/x/qixwhisper")] = {true, 0, QStringLiteral("qixwhisper 3")};
+    runner.answers[QStringLiteral("avconv")] = {true, 0, QStringLiteral("avconv 1")};
+    const SystemFacts facts
+        = SystemRequirements::probe(runner, QStringLiteral("avconv"), QStringLiteral("/x/qixwhisper"));
+    EXPECT_EQ(runner.ran, (QStringList{QStringLiteral("avconv -version"),
+                                       QStringLiteral("/x/qixwhisper --version")}));
+    EXPECT_TRUE(facts.recognizerFinished);
+    EXPECT_EQ(facts.recognizerOutput, QStringLiteral("qixwhisper 3"));
+
+    // No resources folder, no recognizer: nothing to run, and the row is missing.
+    TableCommandRunner none;
+    const SystemFacts missing = SystemRequirements::probe(none, QStringLiteral("ffmpeg"), QString());
+    EXPECT_EQ(none.ran, QStringList{QStringLiteral("ffmpeg -version")});
+    EXPECT_FALSE(missing.recognizerFinished);
 }
 
 TEST(Requirements, windows_needs_all_three_of_its_rows)
@@ -287,6 +354,7 @@ TEST(Requirements, windows_dialog_offers_the_maker_download_links_for_the_missin
             EXPECT_TRUE(d.downloadWindowsButton()->isHidden());
             EXPECT_FALSE(d.downloadWebViewButton()->isHidden());
             EXPECT_TRUE(d.toolsStatus()->isHidden());
+            EXPECT_TRUE(d.recognizerStatus()->isHidden());
             d.downloadWebViewButton()->click();
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Missing System Requirements"));
         });
@@ -324,6 +392,8 @@ TEST(Requirements, linux_dialog_names_its_own_rows_and_the_packages_to_install)
             EXPECT_EQ(d.toolsStatus()->text(), QStringLiteral("\u26A0\uFE0F Missing"));
             EXPECT_FALSE(d.webViewHint()->isHidden());
             EXPECT_FALSE(d.toolsHint()->isHidden());
+            EXPECT_EQ(d.recognizerStatus()->text(), QStringLiteral("\u26A0\uFE0F Missing"));
+            EXPECT_FALSE(d.recognizerHint()->isHidden());
             EXPECT_TRUE(d.explanation()->text().contains(
                 QStringLiteral("sudo apt install libqt6webenginecore6-bin ffmpeg")));
             EXPECT_FALSE(d.explanation()->text().contains(QStringLiteral("Microsoft")));
