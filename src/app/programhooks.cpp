@@ -35,6 +35,7 @@
 #include "transcript/transcriptdocument.h"
 #include "transcription/gui/importmodeldialog.h"
 #include "transcription/gui/managemodelswindow.h"
+#include "transcription/gui/whispertranscriptionservice.h"
 #include "transcription/modelmanager.h"
 #include "ui/formatmenusource.h"
 #include "ui/gui/menuregistry.h"
@@ -66,6 +67,7 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {
+    m_transcription.reset();
     delete m_modelsWindow.data();
     m_models.reset();
     m_library.reset();
@@ -212,6 +214,22 @@ void ProgramStartupHooks::createModelManager()
     services.windows = m_transcribeWindows.get();
     services.downloadBase = ModelManagerServices::defaultDownloadBase(m_settings.serverURL());
     m_models = std::make_unique<ModelManager>(std::move(services));
+
+    WhisperServiceContext transcription;
+    transcription.models = [this] { return m_models.get(); };
+    transcription.jobs = [this] { return m_library ? &m_library->jobs() : nullptr; };
+    transcription.preferences = [this] { return m_settings.preferences(); };
+    transcription.dialogs = &m_dialogs;
+    transcription.showModelsWindow = [this] { showModelsWindow(); };
+    // There is no preferences window yet whose controls would show the change.
+    transcription.preferencesChanged = {};
+    m_transcription = std::make_unique<WhisperTranscriptionService>(std::move(transcription));
+}
+
+TranscriptionService &ProgramStartupHooks::transcription() const
+{
+    static TranscriptionService none;
+    return m_transcription ? *m_transcription : none;
 }
 
 ManageModelsWindow *ProgramStartupHooks::modelsWindow()

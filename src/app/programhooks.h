@@ -31,6 +31,8 @@ class ShortcutManager;
 class ShortcutService;
 class TranscriptDocumentSource;
 class TranscribeWindows;
+class TranscriptionService;
+class WhisperTranscriptionService;
 
 /// The start-up steps of the subsystems the program has so far: the file types, the version-2
 /// migration, the preferences for documents, and the automatic backups with their window.
@@ -84,6 +86,9 @@ public:
     /// The models window, made hidden on first use; none before the catalogue exists.
     ManageModelsWindow *modelsWindow();
     void showModelsWindow() override;
+    /// What the document windows use of automatic transcription: the program's service once
+    /// the catalogue exists, before that a stand-in that offers nothing.
+    TranscriptionService &transcription() const;
 
 private:
     BackupWindow *backupWindow();
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<TranscribeWindows> m_transcribeWindows;
     std::unique_ptr<ModelManager> m_models;
     QPointer<ManageModelsWindow> m_modelsWindow;
+    std::unique_ptr<WhisperTranscriptionService> m_transcription;
 };
 
 /// The bug report's view of what the start-up has made so far.
