@@ -9,7 +9,7 @@ namespace Qix {
 
 /// Turns a child's output, delivered in chunks cut anywhere, into whole lines. CR LF, a lone CR
 /// and LF each end a line; a line (or a UTF-8 sequence, or a CR LF pair) cut between two
-/// chunks is joined, and the piece after the last line end waits for the next chunk or for
+/// chunks is joined, and the text after the last line end waits for the next chunk or for
 /// flush(). Bytes that are not UTF-8 read as U+FFFD.
 class OutputLineAssembler
 {

@@ -6,8 +6,8 @@
 
 namespace Qix {
 
-/// Where a transcription job finds the installed speech model its parameters name. The model
-/// catalogue answers this once it exists; until then ModelsFolderLookup does.
+/// Where a transcription job finds the installed speech model its parameters name: the model
+/// catalogue (ModelManager), or ModelsFolderLookup where there is none.
 class SpeechModelLookup
 {
 public:

@@ -442,7 +442,7 @@ void WhisperJobProcessor::endJob(bool success)
 
 void WhisperJobProcessor::showSuccess()
 {
-    m_sink.postMessage(WhisperPageMessages::jobSuccess(*m_job, m_sink.currentFrameRate()));
+    m_sink.postMessage(WhisperPageMessages::jobSuccess(*m_job, m_sink.frameRate()));
 }
 
 void WhisperJobProcessor::showErrors()

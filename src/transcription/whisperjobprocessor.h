@@ -46,7 +46,7 @@ public:
     /// file exists until this returns.
     virtual void explainInvalidOutput(const WhisperJob &job, const QString &outputFile) = 0;
     /// The document's time-code frame-rate code; 0 when nobody answers.
-    virtual qint64 currentFrameRate() = 0;
+    virtual qint64 frameRate() = 0;
 };
 
 /// The outside programs and the clock of the job processing.

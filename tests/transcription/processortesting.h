@@ -45,7 +45,7 @@ public:
         else
             explainedBytes = "(missing while the dialog was open)";
     }
-    qint64 currentFrameRate() override { return frameRate; }
+    qint64 frameRate() override { return rate; }
 
     QStringList names() const
     {
@@ -80,7 +80,7 @@ public:
     int explained = 0;
     QString explainedJob;
     QByteArray explainedBytes;
-    qint64 frameRate = 25;
+    qint64 rate = 25;
     std::function<void(const QJsonObject &)> onPost;
 };
 

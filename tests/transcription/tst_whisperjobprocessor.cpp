@@ -455,7 +455,7 @@ TEST_F(ProcessorTest, opened_jobs_show_their_result_once_the_page_is_ready)
 
     WhisperJob done = jobFor(s_clip);
     done.setTranscript(QString::fromUtf8(Valid));
-    sink.frameRate = -29;
+    sink.rate = -29;
     ASSERT_TRUE(processor().openJob(done));
     EXPECT_EQ(processor().state(), JobState::Done);
     EXPECT_EQ(sink.names(), (QStringList{u"jobFailure"_s, u"jobSuccess"_s}));
