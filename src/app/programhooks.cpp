@@ -35,6 +35,7 @@
 #include "transcript/transcriptdocument.h"
 #include "transcription/gui/importmodeldialog.h"
 #include "transcription/gui/managemodelswindow.h"
+#include "transcription/gui/whispertranscriptionpane.h"
 #include "transcription/gui/whispertranscriptionservice.h"
 #include "transcription/modelmanager.h"
 #include "ui/formatmenusource.h"
@@ -223,6 +224,14 @@ void ProgramStartupHooks::createModelManager()
     transcription.showModelsWindow = [this] { showModelsWindow(); };
     // There is no preferences window yet whose controls would show the change.
     transcription.preferencesChanged = {};
+    transcription.createPane = [this](QWidget *parent, TranscriptionPaneEvents events)
+        -> std::unique_ptr<TranscriptionPane> {
+        WhisperPaneRoles roles;
+        roles.dialogs = &m_dialogs;
+        roles.models = m_models.get();
+        return std::make_unique<WhisperTranscriptionPane>(std::move(roles), parent,
+                                                          std::move(events));
+    };
     m_transcription = std::make_unique<WhisperTranscriptionService>(std::move(transcription));
 }
 

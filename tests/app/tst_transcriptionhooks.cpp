@@ -41,8 +41,11 @@ TEST(TranscriptionHooks, the_service_comes_with_the_catalogue_and_finds_the_libr
         ASSERT_TRUE(model.open(QIODevice::WriteOnly));
         model.write("model");
         model.close();
+        EXPECT_FALSE(hooks.transcription().transcriptionAvailable());
         hooks.createModelManager();
         EXPECT_TRUE(hooks.transcription().hasAvailableModels());
+        // The service can make the windows' transcription panes.
+        EXPECT_TRUE(hooks.transcription().transcriptionAvailable());
         // No job table before the library is loaded.
         EXPECT_FALSE(hooks.transcription().newJobForFile(QStringLiteral("/m/a.wav")).has_value());
         hooks.loadLibrary();

@@ -5,6 +5,7 @@
 #include "panetesting.h"
 #include "storage/logcapture.h"
 #include "transcription/gui/whisperjobcontainer.h"
+#include "transcription/gui/whispertranscriptionpane.h"
 #include "transcription/whisperjob.h"
 
 #include "support/printers.h"
@@ -256,6 +257,47 @@ TEST_F(PaneTest, the_pages_cancel_ends_a_running_job_once)
     EXPECT_EQ(postNames().count(u"jobFailure"_s), 1);
     EXPECT_EQ(library.jobs().getAll()->size(), 1);
     EXPECT_TRUE(boxes().isEmpty());
+}
+
+// --- as the transcription service hands it out ------------------------------------------------
+
+TEST_F(PaneTest, the_services_pane_is_a_hidden_child_whose_events_reach_the_window)
+{
+    QWidget window;
+    QStringList heard;
+    TranscriptionPaneEvents events;
+    events.closeTranscription = [&] { heard.append(u"close"_s); };
+    events.importTranscription = [&](const QString &text) { heard.append(u"import: "_s + text); };
+    events.timecodeClicked = [&](double s) { heard.append(u"at "_s + QString::number(s)); };
+    events.currentFrameRate = [] { return qint64(30); };
+    auto pane = std::make_unique<WhisperTranscriptionPane>(roles(), &window, events);
+    ASSERT_NE(pane->container(), nullptr);
+    EXPECT_EQ(pane->widget()->parentWidget(), &window);
+    EXPECT_FALSE(pane->widget()->isVisibleTo(&window));
+
+    WhisperJob done = job();
+    done.setTranscript(uR"({"transcription": []})"_s);
+    ASSERT_TRUE(pane->openJob(done));
+    pane->container()->handlePageReady();
+    EXPECT_EQ(posts.last().value(u"rate"_s).toInteger(), 30);
+    WhisperJobContainer &container = *pane->container();
+    container.handlePageMessage({{u"name"_s, u"closeTranscript"_s}});
+    container.handlePageMessage(
+        {{u"name"_s, u"exportTranscript"_s}, {u"rate"_s, 30}, {u"transcript"_s, u"t"_s}});
+    container.handlePageMessage({{u"name"_s, u"timecodeClicked"_s}, {u"seconds"_s, 2.5}});
+    EXPECT_EQ(heard, (QStringList{u"close"_s, u"import: t"_s, u"at 2.5"_s}));
+    pane->resetView();
+    EXPECT_EQ(compact(posts.last()), uR"({"name":"reset"})"_s);
+
+    // Whichever goes first, the pane or its window, nothing is deleted twice.
+    const QPointer<QWidget> widget = pane->widget();
+    pane.reset();
+    EXPECT_TRUE(widget.isNull());
+    auto second = std::make_unique<WhisperTranscriptionPane>(roles(), &window,
+                                                             TranscriptionPaneEvents());
+    delete second->widget();
+    EXPECT_EQ(second->container(), nullptr);
+    EXPECT_FALSE(second->processJob(job()));
 }
 
 } // namespace
