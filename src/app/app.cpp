@@ -13,6 +13,7 @@
 #include "base/loggerfile.h"
 #include "base/zyl_debug.h"
 #include "base/zyl_message.h"
+#include "transcription/whisperjob.h"
 #include "ui/gui/menuregistry.h"
 
 #include <QDeadlineTimer>
@@ -363,6 +364,42 @@ void App::openNewFileForMedia(const QString &mediaFile)
         return;
     window->document()->assignNewMedia(mediaFile);
     window->refresh();
+}
+
+namespace {
+
+// The job's media as a file reference of no document folder; a job whose address is no local
+// file (a damaged row) opens without media.
+void setJobMedia(AppDocument &document, const WhisperJob &job)
+{
+    const Result<QString> media = job.mediaFile();
+    if (media)
+        document.setMediaFile(media.value());
+    else
+        Logger::warning(QStringLiteral("app"),
+                        QStringLiteral("The transcription's media is no file: ") + job.mediaURL());
+}
+
+} // namespace
+
+DocumentWindow *App::doOpenTranscription(const WhisperJob &job)
+{
+    // Its untitled index stays 0: the count of new documents does not move.
+    std::unique_ptr<AppDocument> document = m_services.documents.newDocument();
+    setJobMedia(*document, job);
+    DocumentWindow *window = createWindow(std::move(document));
+    window->handleOpenWhisper(job);
+    return window;
+}
+
+DocumentWindow *App::doOpenTranscriptionPreview(const WhisperJob &job, const QString &text)
+{
+    std::unique_ptr<AppDocument> document = m_services.documents.newDocument();
+    document->setTimecodeFPS(1000);
+    document->setTimecodeAllowUnbracketed(true);
+    document->setText(text);
+    setJobMedia(*document, job);
+    return createWindow(std::move(document));
 }
 
 void App::addRecentFile(const QString &file)

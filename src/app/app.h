@@ -23,6 +23,7 @@ class AppWindowManager;
 class MenuHandlers;
 class MenuModel;
 class MenuRegistry;
+class WhisperJob;
 
 /// The application object: runs the start-up chain, opens and creates documents in their
 /// windows, keeps the window order and decides when the program quits. One per process.
@@ -88,6 +89,12 @@ public:
     DocumentWindow *doNewFile();
     void doNewFileForMedia();
     void openNewFileForMedia(const QString &mediaFile);
+    /// A new, unsaved window for a recorded job: the document has the job's media file and
+    /// the window shows the job, running nothing.
+    DocumentWindow *doOpenTranscription(const WhisperJob &job);
+    /// A new, unsaved document of a job's result text, as one run: millisecond time codes,
+    /// unbracketed ones allowed, the job's media file.
+    DocumentWindow *doOpenTranscriptionPreview(const WhisperJob &job, const QString &text);
     DocumentWindow *getDocumentByFile(const QString &file) const;
     /// Extension "ntr", "qixntr" or "qixnoterra3", any letter case.
     static bool isValidFile(const QString &file);

@@ -34,6 +34,13 @@ public:
     /// Gives the document a new media file (a file reference of no document folder).
     virtual void assignNewMedia(const QString &mediaFile) = 0;
     virtual QString mediaFile() const = 0;
+    /// Sets the media file as it is (a file reference of no document folder): unlike
+    /// assignNewMedia, its first load asks nothing. Documents without media ignore it.
+    virtual void setMediaFile(const QString &mediaFile) { Q_UNUSED(mediaFile); }
+    /// The time-code rate code (1000: milliseconds). Documents without settings ignore it.
+    virtual void setTimecodeFPS(qint64 rate) { Q_UNUSED(rate); }
+    /// Whether time codes without brackets count. Documents without settings ignore it.
+    virtual void setTimecodeAllowUnbracketed(bool allow) { Q_UNUSED(allow); }
     /// Removes the automatic backup; called when its window closes.
     virtual void close() {}
 };

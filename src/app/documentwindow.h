@@ -14,6 +14,7 @@ namespace Qix {
 
 class DialogRunner;
 class MenuRegistry;
+class WhisperJob;
 
 /// What a document window asks of the application when it is closed.
 class DocumentWindowHost
@@ -41,6 +42,9 @@ public:
     ~DocumentWindow() override;
 
     AppDocument *document() const { return m_document.get(); }
+    /// Shows a recorded transcription job without running anything; a window without a
+    /// transcription pane ignores it.
+    virtual void handleOpenWhisper(const WhisperJob &job) { Q_UNUSED(job); }
 
     /// The close question: true refuses. A dirty document asks Save / Don't Save / Cancel;
     /// Save refuses unless the document was really written.

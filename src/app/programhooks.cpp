@@ -200,6 +200,27 @@ private:
 
 } // namespace
 
+namespace {
+
+// "Export to QixNoterra": a job's result text as a new document of the application.
+class AppTranscriptPreviewHost : public TranscriptPreviewHost
+{
+public:
+    explicit AppTranscriptPreviewHost(std::function<App *()> app)
+        : m_app(std::move(app))
+    {}
+    void openTranscriptionPreview(const WhisperJob &job, const QString &text) override
+    {
+        if (App *app = m_app())
+            app->doOpenTranscriptionPreview(job, text);
+    }
+
+private:
+    std::function<App *()> m_app;
+};
+
+} // namespace
+
 void ProgramStartupHooks::createModelManager()
 {
     if (m_models)
@@ -216,6 +237,7 @@ void ProgramStartupHooks::createModelManager()
     services.downloadBase = ModelManagerServices::defaultDownloadBase(m_settings.serverURL());
     m_models = std::make_unique<ModelManager>(std::move(services));
 
+    m_previewHost = std::make_unique<AppTranscriptPreviewHost>(m_app);
     WhisperServiceContext transcription;
     transcription.models = [this] { return m_models.get(); };
     transcription.jobs = [this] { return m_library ? &m_library->jobs() : nullptr; };
@@ -229,6 +251,7 @@ void ProgramStartupHooks::createModelManager()
         WhisperPaneRoles roles;
         roles.dialogs = &m_dialogs;
         roles.models = m_models.get();
+        roles.previewHost = m_previewHost.get();
         return std::make_unique<WhisperTranscriptionPane>(std::move(roles), parent,
                                                           std::move(events));
     };

@@ -31,6 +31,7 @@ class ShortcutManager;
 class ShortcutService;
 class TranscriptDocumentSource;
 class TranscribeWindows;
+class TranscriptPreviewHost;
 class TranscriptionService;
 class WhisperTranscriptionService;
 
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<TranscribeWindows> m_transcribeWindows;
     std::unique_ptr<ModelManager> m_models;
     QPointer<ManageModelsWindow> m_modelsWindow;
+    std::unique_ptr<TranscriptPreviewHost> m_previewHost;
     std::unique_ptr<WhisperTranscriptionService> m_transcription;
 };
 

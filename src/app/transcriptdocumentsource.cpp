@@ -81,6 +81,16 @@ public:
             mediaFile, QString(), m_document->services().preferences));
     }
     QString mediaFile() const override { return m_document->media().getFile().value_or(QString()); }
+    void setMediaFile(const QString &mediaFile) override
+    {
+        m_document->setMedia(MediaReference::newFileReference(mediaFile, QString(),
+                                                              m_document->services().preferences));
+    }
+    void setTimecodeFPS(qint64 rate) override { m_document->setTimecodeFPS(rate); }
+    void setTimecodeAllowUnbracketed(bool allow) override
+    {
+        m_document->setTimecodeAllowUnbracketed(allow);
+    }
     void close() override { m_document->close(); }
 
 private:

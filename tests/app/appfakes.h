@@ -195,12 +195,22 @@ public:
     {
         return saveOutcome == SaveOutcome::NotWritten ? QStringLiteral("disk full") : QString();
     }
-    void assignNewMedia(const QString &mediaFile) override { media = mediaFile; }
+    void assignNewMedia(const QString &mediaFile) override
+    {
+        media = mediaFile;
+        awaitingFirstLoad = true;
+    }
     QString mediaFile() const override { return media; }
+    void setMediaFile(const QString &mediaFile) override { media = mediaFile; }
+    void setTimecodeFPS(qint64 rate) override { fps = rate; }
+    void setTimecodeAllowUnbracketed(bool allow) override { unbracketed = allow; }
 
     QString path;
     QString body;
     QString media;
+    bool awaitingFirstLoad = false;
+    qint64 fps = 30;
+    bool unbracketed = false;
     bool dirty = false;
     qint64 index = 0;
     int saves = 0;

@@ -1,6 +1,9 @@
 #include "appfixture.h"
 #include "support/printers.h"
 
+#include "library/librarydatabase.h"
+#include "transcription/whisperjob.h"
+
 #include <QFile>
 #include <QPlainTextEdit>
 
@@ -173,4 +176,59 @@ TEST(DocumentFile, long_names_are_known_by_extension_short_ones_by_type_only)
     EXPECT_FALSE(Qix::App::isDocumentFile(QStringLiteral("/a/short.ntr")));
     EXPECT_FALSE(Qix::App::isDocumentFile(QStringLiteral("/a/") + QString(36, QLatin1Char('x'))
                                           + QStringLiteral(".txt")));
+}
+
+namespace {
+
+class TranscriptionDocuments : public Documents
+{
+protected:
+    Qix::WhisperJob job(const QString &file)
+    {
+        return Qix::WhisperJob::newJobForFile(library.jobs(), file);
+    }
+    Qix::LibraryDatabase library{std::nullopt, Qix::LibraryServices()};
+};
+
+} // namespace
+
+TEST_F(TranscriptionDocuments, a_recorded_job_opens_an_untitled_window_with_its_media)
+{
+    Qix::DocumentWindow *window = f.app->doOpenTranscription(job(QStringLiteral("/media/Talk.mp4")));
+    ASSERT_EQ(windows().size(), 1);
+    FakeDocument *document = fake(window);
+    EXPECT_EQ(document->media, QStringLiteral("/media/Talk.mp4"));
+    EXPECT_FALSE(document->awaitingFirstLoad) << "no transcription prompt for a finished job";
+    EXPECT_EQ(document->title(), QStringLiteral("untitled"));
+    EXPECT_EQ(f.app->untitledCount(), 0);
+    EXPECT_EQ(document->fps, 30);
+    EXPECT_TRUE(document->body.isEmpty());
+}
+
+TEST_F(TranscriptionDocuments, a_preview_has_millisecond_codes_the_text_and_the_media)
+{
+    const QString text = QStringLiteral("00:00:00.000 --> 00:00:01.500  Hello.\n00:00:01.500 --> "
+                                        "00:00:03.000  World.");
+    Qix::DocumentWindow *window
+        = f.app->doOpenTranscriptionPreview(job(QStringLiteral("/media/Talk.mp4")), text);
+    ASSERT_EQ(windows().size(), 1);
+    FakeDocument *document = fake(window);
+    EXPECT_EQ(document->fps, 1000);
+    EXPECT_TRUE(document->unbracketed);
+    EXPECT_EQ(document->body, text);
+    EXPECT_EQ(document->media, QStringLiteral("/media/Talk.mp4"));
+    EXPECT_FALSE(document->awaitingFirstLoad);
+    EXPECT_EQ(document->title(), QStringLiteral("untitled"));
+}
+
+TEST_F(TranscriptionDocuments, a_job_whose_address_is_no_file_opens_without_media)
+{
+    Qix::WhisperJob remote = job(QStringLiteral("/media/a.wav"));
+    remote.setMediaURL(QStringLiteral("https://example.com/a.wav"));
+    Qix::DocumentWindow *window = f.app->doOpenTranscription(remote);
+    EXPECT_TRUE(fake(window)->media.isEmpty());
+    window = f.app->doOpenTranscriptionPreview(remote, QStringLiteral("text"));
+    EXPECT_TRUE(fake(window)->media.isEmpty());
+    EXPECT_EQ(fake(window)->body, QStringLiteral("text"));
+    EXPECT_EQ(windows().size(), 2);
 }

@@ -113,3 +113,27 @@ TEST_F(TranscriptDocuments, the_library_database_is_for_its_owner_alone)
                   & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
 }
+
+TEST_F(TranscriptDocuments, a_transcription_preview_keeps_its_settings_and_media_through_a_save)
+{
+    const QString media = dir.filePath(QStringLiteral("Talk one.mp4"));
+    QFile(media).open(QIODevice::WriteOnly);
+    std::unique_ptr<AppDocument> document = source.newDocument();
+    document->setTimecodeFPS(1000);
+    document->setTimecodeAllowUnbracketed(true);
+    document->setText(QStringLiteral("00:00:01.500 Hello"));
+    document->setMediaFile(media);
+    EXPECT_EQ(document->mediaFile(), media);
+    const QString target = dir.filePath(QStringLiteral("preview.qixntr"));
+    runner.addAnswer(ChosenFile{target});
+    ASSERT_EQ(document->save(), AppDocument::SaveOutcome::Written);
+
+    auto reread = TranscriptDocument::openFile(target, source.services());
+    ASSERT_TRUE(reread.hasValue()) << reread.error().detail.toStdString();
+    const TranscriptDocument &saved = *reread.value();
+    EXPECT_EQ(saved.timecodeFPS(), 1000);
+    EXPECT_TRUE(saved.timecodeAllowUnbracketed());
+    EXPECT_EQ(saved.transcript().runs().size(), 1);
+    EXPECT_EQ(saved.media().getFile().value_or(QString()), media);
+    EXPECT_FALSE(saved.awaitingNewMediaLoad);
+}
