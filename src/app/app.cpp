@@ -427,7 +427,7 @@ void App::openRecentFileError(const QString &menuText)
 
 void App::openLibraryFiles()
 {
-    m_services.hooks.showLibraryWindow();
+    m_services.hooks.showLibraryCategory(QStringLiteral("docs"));
 }
 
 // --- windows ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
+#include "base/logger.h"
 #include "base/privatefiles.h"
 #include "base/gui/dialogrunner.h"
 #include "base/gui/dialogutilities.h"
@@ -21,7 +22,9 @@
 #include "input/qz_shortcut.h"
 #include "input/remoteutils.h"
 #include "input/shortcutmanager.h"
+#include "library/gui/librarydatabasewindow.h"
 #include "library/gui/libraryloaderrordialog.h"
+#include "library/gui/librarynotifier.h"
 #include "library/librarydatabase.h"
 #include "media/filetypemanager.h"
 #include "media/gui/imagemanager.h"
@@ -29,6 +32,7 @@
 #include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
 #include "timecode/videoaspectratio.h"
+#include "transcription/whisperjob.h"
 #include "transcript/documentbackups.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/gui/backupwindow.h"
@@ -45,9 +49,10 @@
 #include "ui/menustartup.h"
 #include "ui/recentfilemanager.h"
 
-#include <QMenuBar>
-
+#include <QApplication>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QMenuBar>
 
 namespace Qix {
 
@@ -64,10 +69,16 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
         const QIcon *icon = BuiltinPictures::named(name);
         return icon ? *icon : QIcon();
     });
+    // Notifications logged before the library exists wait for its window.
+    m_notifier = std::make_unique<LibraryNotifier>([this] { return libraryWindow(); });
+    Logger::setNotifier(m_notifier.get());
 }
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {
+    m_notifier.reset();
+    // The window works on the library: it goes first.
+    delete m_libraryWindow.data();
     m_transcription.reset();
     delete m_modelsWindow.data();
     m_models.reset();
@@ -158,6 +169,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return bool(m_backups);
     case MenuCommandTarget::Models:
         return bool(m_models);
+    case MenuCommandTarget::Library:
+        return m_library && m_app();
     default:
         return false;
     }
@@ -440,6 +453,90 @@ void ProgramStartupHooks::loadLibrary()
     // The database holds document names and transcripts: for the user alone, like its folder.
     if (const std::optional<QString> file = AppLocations::libraryDatabaseFile())
         PrivateFiles::restrictFile(*file);
+}
+
+namespace {
+
+// The application as the library window sees it.
+class ProgramLibraryHost : public LibraryWindowHost
+{
+public:
+    explicit ProgramLibraryHost(std::function<App *()> app)
+        : m_app(std::move(app))
+    {}
+
+    void doOpenFile(const QString &file, bool addToRecents) override
+    {
+        if (App *app = m_app())
+            app->doOpenFile(file, addToRecents);
+    }
+    void doNewFile() override
+    {
+        if (App *app = m_app())
+            app->doNewFile();
+    }
+    void doOpenTranscription(const WhisperJob &job) override
+    {
+        if (App *app = m_app())
+            app->doOpenTranscription(job);
+    }
+    bool isDocumentFile(const QString &file) const override
+    {
+        // The type check alone misses short names, which carry only the extension.
+        return App::isValidFile(file) || App::isDocumentFile(file);
+    }
+    void openUrl(const QUrl &address) override { QDesktopServices::openUrl(address); }
+    void beep() override { QApplication::beep(); }
+    bool appQuitting() const override
+    {
+        const App *app = m_app();
+        return app && app->appQuitting();
+    }
+    bool isLastAppWindowClosing(QWidget *window) override
+    {
+        App *app = m_app();
+        return app && app->isLastAppWindowClosing(window);
+    }
+
+private:
+    std::function<App *()> m_app;
+};
+
+} // namespace
+
+LibraryDatabaseWindow *ProgramStartupHooks::libraryWindow()
+{
+    App *app = m_app();
+    if (!m_library || !app)
+        return nullptr;
+    if (!m_libraryWindow) {
+        if (!m_libraryHost)
+            m_libraryHost = std::make_unique<ProgramLibraryHost>(m_app);
+        auto *window = new LibraryDatabaseWindow(
+            {*m_library, app->broadcaster(), m_dialogs, *m_libraryHost, &app->menus()});
+        app->windowList().add(window, AppWindowList::Kind::AppWindow);
+        m_libraryWindow = window;
+        // The window shows when it is made, whoever asked for it.
+        window->show();
+    }
+    return m_libraryWindow;
+}
+
+bool ProgramStartupHooks::showLibraryWindow()
+{
+    LibraryDatabaseWindow *window = libraryWindow();
+    if (!window)
+        return false;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
+void ProgramStartupHooks::showLibraryCategory(const QString &category)
+{
+    if (LibraryDatabaseWindow *window = libraryWindow())
+        window->showCategory(category);
 }
 
 void ProgramStartupHooks::addToLibrary(const QString &file)

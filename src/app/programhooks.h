@@ -21,6 +21,9 @@ class InputDeviceManager;
 class KeyFilter;
 class KeyboardState;
 class LibraryDatabase;
+class LibraryDatabaseWindow;
+class LibraryNotifier;
+class LibraryWindowHost;
 class LibraryLoadErrorNotifier;
 class ManageModelsWindow;
 class ModelImporter;
@@ -90,6 +93,11 @@ public:
     /// What the document windows use of automatic transcription: the program's service once
     /// the catalogue exists, before that a stand-in that offers nothing.
     TranscriptionService &transcription() const;
+    /// The run's library window, made and shown on first use; none before the library is
+    /// loaded or without the application object.
+    LibraryDatabaseWindow *libraryWindow();
+    bool showLibraryWindow() override;
+    void showLibraryCategory(const QString &category) override;
 
 private:
     BackupWindow *backupWindow();
@@ -118,6 +126,9 @@ private:
     QPointer<ManageModelsWindow> m_modelsWindow;
     std::unique_ptr<TranscriptPreviewHost> m_previewHost;
     std::unique_ptr<WhisperTranscriptionService> m_transcription;
+    std::unique_ptr<LibraryWindowHost> m_libraryHost;
+    QPointer<LibraryDatabaseWindow> m_libraryWindow;
+    std::unique_ptr<LibraryNotifier> m_notifier;
 };
 
 /// The bug report's view of what the start-up has made so far.

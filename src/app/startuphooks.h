@@ -40,7 +40,7 @@ public:
     virtual void manualUpdateCheck() {}
     virtual void showPreferencesWindow() {}
     virtual void manageDevices() {}
-    /// The library window showing a category ("media", "trans"), brought forward.
+    /// The library window showing a category ("docs", "media", "trans"), brought forward.
     virtual void showLibraryCategory(const QString &category) { Q_UNUSED(category); }
     virtual void showModelsWindow() {}
     virtual void showBackupsWindow() {}

@@ -97,6 +97,10 @@ public:
         return restoreHandled;
     }
     void saveUIState() override { m_steps << "saveUIState"; }
+    void showLibraryCategory(const QString &category) override
+    {
+        m_steps << QStringLiteral("showLibraryCategory ") + category;
+    }
     bool showLibraryWindow() override
     {
         m_steps << "showLibrary";
