@@ -8,6 +8,8 @@
 #include "app/transcriptdocumentsource.h"
 #include "controls/gui/customwebview.h"
 #include "library/gui/librarydatabasewindow.h"
+#include "library/librarydatabase.h"
+#include "transcription/whisperjob.h"
 #include "ui/gui/menuregistry.h"
 
 #include <QCloseEvent>
@@ -168,4 +170,20 @@ TEST_F(ProgramLibraryWindow, the_first_notification_makes_and_shows_the_window)
     // There is no page in this resources folder: the text waits for one.
     EXPECT_EQ(LibraryDatabaseWindow::pendingNotifications(),
               QStringList{u"[preferences] log.level is set"_s});
+}
+
+TEST_F(ProgramLibraryWindow, a_transcription_of_the_page_opens_in_a_new_document_window)
+{
+    program.loadLibrary();
+    const QString media = f.makeFile(u"talk.wav"_s);
+    Qix::WhisperJob job = Qix::WhisperJob::newJobForFile(program.library()->jobs(), media);
+    ASSERT_TRUE(job.save());
+    LibraryDatabaseWindow *window = program.libraryWindow();
+    ASSERT_NE(window, nullptr);
+    const qsizetype before = f.app->windowList().documentWindows().size();
+    window->LibraryPage_JavaScriptMessage(
+        {{u"name"_s, u"openTranscription"_s}, {u"id"_s, QString::number(job.dbObject().id())}});
+    const QList<Qix::DocumentWindow *> windows = f.app->windowList().documentWindows();
+    ASSERT_EQ(windows.size(), before + 1);
+    EXPECT_EQ(windows.first()->document()->mediaFile(), media);
 }
