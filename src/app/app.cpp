@@ -435,7 +435,9 @@ void App::openLibraryFiles()
 DocumentWindow *App::createWindow(std::unique_ptr<AppDocument> document)
 {
     const bool hasFile = !document->file().isEmpty();
-    auto *window = new DocumentWindow(std::move(document), *this);
+    DocumentWindow *window = m_services.createDocumentWindow
+                                 ? m_services.createDocumentWindow(std::move(document), *this)
+                                 : new PlainDocumentWindow(std::move(document), *this);
     m_windows.add(window, AppWindowList::Kind::Document);
     const qint64 n = ++m_createdWindows;
     const bool becomesDefault = n == 1 && m_untitledCount == 1;

@@ -5,13 +5,17 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace Qix {
 
+class AppDocument;
 class AppSettings;
 class DialogRunner;
 class DialogUtilities;
 class DocumentSource;
+class DocumentWindow;
+class DocumentWindowHost;
 class Scheduler;
 class StartupHooks;
 class TextAreaPlugin;
@@ -41,6 +45,10 @@ struct AppServices
     QString programFolder = {};
     /// The text-area plug-in, loaded at start-up; none when it could not be loaded.
     TextAreaPlugin *textAreaPlugin = nullptr;
+    /// Makes the window of a document, hidden, for that host; unset: a PlainDocumentWindow.
+    std::function<DocumentWindow *(std::unique_ptr<AppDocument> document,
+                                   DocumentWindowHost &host)>
+        createDocumentWindow = {};
 };
 
 } // namespace Qix

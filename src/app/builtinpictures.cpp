@@ -44,6 +44,7 @@ namespace {
 // What a drawn placeholder shows.
 enum class Art {
     Glyph,    // a text glyph on a rounded tile
+    GearMask, // a gear in opaque ink on a clear ground: a mask
     Gradient, // a quiet window background
     Start,
     Review,
@@ -93,7 +94,7 @@ const QHash<QString, Placeholder> &placeholders()
         {QStringLiteral("mediaPlayRateTiles"), {4, 1, 24, 20, Art::RateTile}},
         {QStringLiteral("app_background_3"), {1, 1, 480, 320, Art::Gradient}},
         {QStringLiteral("transcriptSettingsButtonMask"),
-         {1, 1, 24, 24, Art::Glyph, QStringLiteral("\u2699")}},
+         {1, 1, 20, 20, Art::GearMask, QString()}},
         {QStringLiteral("appIcon"), {1, 1, 64, 64, Art::Glyph, QStringLiteral("Q")}},
     };
     return table;
@@ -319,6 +320,24 @@ QImage DefaultPictureLookup::drawPlaceholder(const QString &fileName)
                 gradient.setColorAt(0, QColor(0x2b, 0x4d, 0x73));
                 gradient.setColorAt(1, QColor(0x14, 0x24, 0x38));
                 painter.fillRect(tile, gradient);
+                break;
+            }
+            case Art::GearMask: {
+                // Eight teeth around a ring with a hole: only its shape counts.
+                const QPointF centre = tile.center();
+                const double unit = tile.width() / 20.0;
+                painter.save();
+                painter.translate(centre);
+                for (int tooth = 0; tooth < 8; ++tooth) {
+                    painter.fillRect(QRectF(-1.6 * unit, -8.5 * unit, 3.2 * unit, 4 * unit),
+                                     Qt::black);
+                    painter.rotate(45);
+                }
+                QPainterPath ring;
+                ring.addEllipse(QPointF(0, 0), 6 * unit, 6 * unit);
+                ring.addEllipse(QPointF(0, 0), 2.5 * unit, 2.5 * unit);
+                painter.fillPath(ring, Qt::black);
+                painter.restore();
                 break;
             }
             case Art::Glyph: {

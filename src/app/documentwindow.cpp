@@ -1,7 +1,6 @@
 #include "app/documentwindow.h"
 
 #include "base/gui/dialogrunner.h"
-#include "base/logger.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
@@ -18,33 +17,15 @@ namespace Qix {
 
 DocumentWindowHost::~DocumentWindowHost() = default;
 
+// --- DocumentWindow -----------------------------------------------------------------------
+
 DocumentWindow::DocumentWindow(std::unique_ptr<AppDocument> document, DocumentWindowHost &host,
                                QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QMainWindow(parent)
     , m_document(std::move(document))
     , m_host(host)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(640, 480);
-    auto *layout = new QVBoxLayout(this);
-    installMenus();
-    m_titleLabel = new QLabel(this);
-    m_titleLabel->setObjectName(QStringLiteral("TitleLabel"));
-    QFont bold = m_titleLabel->font();
-    bold.setBold(true);
-    m_titleLabel->setFont(bold);
-    m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("TranscriptText"));
-    layout->addWidget(m_titleLabel);
-    layout->addWidget(m_text, 1);
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_loading || !m_document)
-            return;
-        m_document->setText(m_text->toPlainText());
-        m_document->setDirty(true);
-        setWindowModified(true);
-    });
-    refresh();
 }
 
 DocumentWindow::~DocumentWindow()
@@ -53,50 +34,12 @@ DocumentWindow::~DocumentWindow()
         m_document->close();
 }
 
-void DocumentWindow::installMenus()
+DialogAnswer DocumentWindow::askSaveChanges(const QString &title)
 {
-    MenuRegistry *menus = m_host.menuRegistry();
-    if (!menus)
-        return;
-    static_cast<QVBoxLayout *>(layout())->setMenuBar(menus->buildMenuBar(this));
-    auto *handlers = new MenuHandlers(MenuHandlers::Role::Window, this);
-    handlers->bind(QStringLiteral("FileClose"), [this] {
-        close();
-        return true;
-    });
-    handlers->bind(QStringLiteral("FileSave"), [this] {
-        save();
-        return true;
-    });
-    handlers->setEnabler([](MenuModel &items) {
-        items.setEnabled(QStringLiteral("FileClose"), true);
-        items.setEnabled(QStringLiteral("FileSave"), true);
-    });
-}
-
-void DocumentWindow::refresh()
-{
-    if (!m_document)
-        return;
-    const QString title = m_document->title();
-    setWindowTitle(title + QStringLiteral("[*] - QixNoterra"));
-    setWindowModified(m_document->isDirty());
-    m_titleLabel->setText(title);
-    if (m_text->toPlainText() != m_document->text()) {
-        m_loading = true;
-        m_text->setPlainText(m_document->text());
-        m_loading = false;
-    }
-}
-
-bool DocumentWindow::handleCancelClose()
-{
-    if (!m_document || !m_document->isDirty())
-        return false;
     MessageRequest request;
     request.title = QStringLiteral("QixNoterra");
-    request.message = QStringLiteral("Do you want to save the changes you made to \"%1\"?")
-                          .arg(m_document->title());
+    request.message
+        = QStringLiteral("Do you want to save the changes you made to \"%1\"?").arg(title);
     request.explanation = QStringLiteral("Your changes will be lost if you don't save them.");
     request.icon = MessageIcon::Caution;
     request.actionCaption = QStringLiteral("Save");
@@ -105,44 +48,7 @@ bool DocumentWindow::handleCancelClose()
     request.cancelVisible = true;
     request.cancelCaption = QStringLiteral("Cancel");
     request.parent = this;
-    switch (m_host.dialogRunner().runMessage(request)) {
-    case DialogAnswer::Action:
-        break;
-    case DialogAnswer::Alternate:
-        m_document->setDirty(false);
-        return false;
-    case DialogAnswer::Cancel:
-    case DialogAnswer::Dismissed:
-        // A question closed without an answer keeps the work, as Cancel does.
-        return true;
-    }
-    // Only a document that was really written may be closed.
-    return save() != AppDocument::SaveOutcome::Written;
-}
-
-AppDocument::SaveOutcome DocumentWindow::save()
-{
-    if (!m_document)
-        return AppDocument::SaveOutcome::Cancelled;
-    const AppDocument::SaveOutcome outcome = m_document->save();
-    if (outcome == AppDocument::SaveOutcome::Written)
-        refresh();
-    else if (outcome == AppDocument::SaveOutcome::NotWritten)
-        reportSaveFailure();
-    return outcome;
-}
-
-void DocumentWindow::reportSaveFailure()
-{
-    MessageRequest failed;
-    failed.title = QStringLiteral("Error Saving File");
-    failed.message
-        = QStringLiteral("The document \"%1\" could not be saved.").arg(m_document->title());
-    failed.explanation = m_document->lastSaveError();
-    failed.icon = MessageIcon::Caution;
-    failed.actionCaption = QStringLiteral("OK");
-    failed.parent = this;
-    m_host.dialogRunner().runMessage(failed);
+    return m_host.dialogRunner().runMessage(request);
 }
 
 bool DocumentWindow::sameFile(const QString &a, const QString &b)
@@ -197,6 +103,118 @@ void DocumentWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+}
+
+// --- PlainDocumentWindow ------------------------------------------------------------------
+
+PlainDocumentWindow::PlainDocumentWindow(std::unique_ptr<AppDocument> doc,
+                                         DocumentWindowHost &host, QWidget *parent)
+    : DocumentWindow(std::move(doc), host, parent)
+{
+    resize(640, 480);
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *layout = new QVBoxLayout(central);
+    installMenus();
+    m_titleLabel = new QLabel(central);
+    m_titleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    QFont bold = m_titleLabel->font();
+    bold.setBold(true);
+    m_titleLabel->setFont(bold);
+    m_text = new QPlainTextEdit(central);
+    m_text->setObjectName(QStringLiteral("TranscriptText"));
+    layout->addWidget(m_titleLabel);
+    layout->addWidget(m_text, 1);
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_loading || !document())
+            return;
+        document()->setText(m_text->toPlainText());
+        document()->setDirty(true);
+        setWindowModified(true);
+    });
+    refresh();
+}
+
+PlainDocumentWindow::~PlainDocumentWindow() = default;
+
+void PlainDocumentWindow::installMenus()
+{
+    MenuRegistry *menus = host().menuRegistry();
+    if (!menus)
+        return;
+    setMenuBar(menus->buildMenuBar(this));
+    auto *handlers = new MenuHandlers(MenuHandlers::Role::Window, this);
+    handlers->bind(QStringLiteral("FileClose"), [this] {
+        close();
+        return true;
+    });
+    handlers->bind(QStringLiteral("FileSave"), [this] {
+        save();
+        return true;
+    });
+    handlers->setEnabler([](MenuModel &items) {
+        items.setEnabled(QStringLiteral("FileClose"), true);
+        items.setEnabled(QStringLiteral("FileSave"), true);
+    });
+}
+
+void PlainDocumentWindow::refresh()
+{
+    if (!document())
+        return;
+    const QString title = document()->title();
+    setWindowTitle(title + QStringLiteral("[*] - QixNoterra"));
+    setWindowModified(document()->isDirty());
+    m_titleLabel->setText(title);
+    if (m_text->toPlainText() != document()->text()) {
+        m_loading = true;
+        m_text->setPlainText(document()->text());
+        m_loading = false;
+    }
+}
+
+bool PlainDocumentWindow::handleCancelClose()
+{
+    if (!document() || !document()->isDirty())
+        return false;
+    switch (askSaveChanges(document()->title())) {
+    case DialogAnswer::Action:
+        break;
+    case DialogAnswer::Alternate:
+        document()->setDirty(false);
+        return false;
+    case DialogAnswer::Cancel:
+    case DialogAnswer::Dismissed:
+        // A question closed without an answer keeps the work, as Cancel does.
+        return true;
+    }
+    // Only a document that was really written may be closed.
+    return save() != AppDocument::SaveOutcome::Written;
+}
+
+AppDocument::SaveOutcome PlainDocumentWindow::save()
+{
+    if (!document())
+        return AppDocument::SaveOutcome::Cancelled;
+    const AppDocument::SaveOutcome outcome = document()->save();
+    if (outcome == AppDocument::SaveOutcome::Written)
+        refresh();
+    else if (outcome == AppDocument::SaveOutcome::NotWritten)
+        reportSaveFailure();
+    return outcome;
+}
+
+void PlainDocumentWindow::reportSaveFailure()
+{
+    MessageRequest failed;
+    failed.title = QStringLiteral("Error Saving File");
+    failed.message
+        = QStringLiteral("The document \"%1\" could not be saved.").arg(document()->title());
+    failed.explanation = document()->lastSaveError();
+    failed.icon = MessageIcon::Caution;
+    failed.actionCaption = QStringLiteral("OK");
+    failed.parent = this;
+    host().dialogRunner().runMessage(failed);
 }
 
 } // namespace Qix

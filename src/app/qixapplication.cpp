@@ -11,6 +11,7 @@
 #include "app/startuphooks.h"
 #include "app/systemrequirements.h"
 #include "app/transcriptdocumentsource.h"
+#include "app/transcriptwindowfactory.h"
 #include "app/windowsrequirementsdialog.h"
 #include "base/appbroadcaster.h"
 #include "base/gui/bugreportsources.h"
@@ -38,6 +39,7 @@ struct QixApplication::Services
         , settings(
               [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; })
         , hooks([this] { return app.get(); }, documents, settings, runner)
+        , windows([this] { return app.get(); }, hooks, settings, dialogs)
     {
         hooks.setDialogUtilities(&dialogs);
     }
@@ -60,6 +62,7 @@ struct QixApplication::Services
     TranscriptDocumentSource documents;
     PreferencesSettings settings;
     ProgramStartupHooks hooks;
+    TranscriptWindowFactory windows;
     ProcessCommandRunner commands;
     std::unique_ptr<TextAreaPlugin> textAreaPlugin;
     std::unique_ptr<App> app;
@@ -104,6 +107,10 @@ QixApplication::QixApplication(int &argc, char **argv)
     services.exitEventLoop = [](int code) { QCoreApplication::exit(code); };
     services.programFolder = applicationDirPath();
     services.textAreaPlugin = s.textAreaPlugin.get();
+    services.createDocumentWindow = [&s](std::unique_ptr<AppDocument> document,
+                                         DocumentWindowHost &host) {
+        return s.windows.create(std::move(document), host);
+    };
     s.app = std::make_unique<App>(std::move(services));
     s.documents.setRecentFileHandler(
         [this](const QString &file) { m_services->app->addRecentFile(file); });

@@ -92,6 +92,7 @@ public:
         m_document->setTimecodeAllowUnbracketed(allow);
     }
     void close() override { m_document->close(); }
+    TranscriptDocument &transcript() const { return *m_document; }
 
 private:
     std::unique_ptr<TranscriptDocument> m_document;
@@ -120,6 +121,12 @@ std::unique_ptr<AppDocument>
 TranscriptDocumentSource::wrap(std::unique_ptr<TranscriptDocument> document)
 {
     return std::make_unique<TranscriptAppDocument>(std::move(document));
+}
+
+TranscriptDocument *TranscriptDocumentSource::unwrap(AppDocument &document)
+{
+    auto *adapter = dynamic_cast<TranscriptAppDocument *>(&document);
+    return adapter ? &adapter->transcript() : nullptr;
 }
 
 void TranscriptDocumentSource::setRecentFileHandler(std::function<void(const QString &)> handler)

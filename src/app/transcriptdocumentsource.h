@@ -28,6 +28,8 @@ public:
     std::unique_ptr<AppDocument> newDocument() override;
     /// The application's view of a document made elsewhere (a recovered backup).
     static std::unique_ptr<AppDocument> wrap(std::unique_ptr<TranscriptDocument> document);
+    /// The transcript document inside the application's view of it; none for any other kind.
+    static TranscriptDocument *unwrap(AppDocument &document);
 
     DocumentServices &services() { return m_services; }
     /// Not owned; each may be null.

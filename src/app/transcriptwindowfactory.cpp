@@ -1,0 +1,73 @@
+#include "app/transcriptwindowfactory.h"
+
+#include "app/app.h"
+#include "app/appwindowmanager.h"
+#include "app/preferencessettings.h"
+#include "app/programhooks.h"
+#include "app/transcriptdocumentsource.h"
+#include "base/appbroadcaster.h"
+#include "controls/hunspellchecker.h"
+#include "library/librarydatabase.h"
+#include "window/gui/transcriptwindow.h"
+
+namespace Qix {
+
+TranscriptWindowFactory::TranscriptWindowFactory(std::function<App *()> app,
+                                                 ProgramStartupHooks &hooks,
+                                                 PreferencesSettings &settings,
+                                                 DialogUtilities &dialogs)
+    : m_app(std::move(app))
+    , m_hooks(hooks)
+    , m_settings(settings)
+    , m_dialogs(dialogs)
+{}
+
+TranscriptWindowFactory::~TranscriptWindowFactory() = default;
+
+void TranscriptWindowFactory::addDocument(const TranscriptDocument *document)
+{
+    if (LibraryDatabase *library = m_hooks.library())
+        library->addDocument(document);
+}
+
+void TranscriptWindowFactory::addMedia(const MediaReference *reference)
+{
+    if (LibraryDatabase *library = m_hooks.library())
+        library->addMedia(reference);
+}
+
+DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> document,
+                                                DocumentWindowHost &host)
+{
+    TranscriptDocument *transcript = TranscriptDocumentSource::unwrap(*document);
+    if (!transcript)
+        return new PlainDocumentWindow(std::move(document), host);
+    App *app = m_app();
+    AppPreferences *preferences = m_settings.preferences();
+    if (!m_spellingTried && preferences) {
+        m_spellingTried = true;
+        // Without a dictionary the text shows no underlines; that is all.
+        if (auto opened = HunspellChecker::open(HunspellChecker::systemFolder(),
+                                                HunspellChecker::dictionaryName(*preferences)))
+            m_spelling = std::move(opened).value();
+    }
+    TranscriptWindowServices services;
+    services.broadcaster = app ? app->broadcaster() : nullptr;
+    services.application = app;
+    services.preferences = preferences;
+    services.dialogs = &m_dialogs;
+    services.shortcuts = &m_hooks.shortcutService();
+    services.fileTypes = m_hooks.fileTypeManager();
+    services.library = this;
+    services.textAreaPlugin = app ? app->textAreaPlugin() : nullptr;
+    services.spelling = m_spelling.get();
+    services.titleWithSuffix = [this](const QString &title) {
+        App *owner = m_app();
+        if (owner && owner->windowManager())
+            return owner->windowManager()->getWindowTitleWithSuffix(title);
+        return title + QStringLiteral(" - QixNoterra");
+    };
+    return new TranscriptWindow(std::move(document), *transcript, host, std::move(services));
+}
+
+} // namespace Qix

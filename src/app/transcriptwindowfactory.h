@@ -1,0 +1,43 @@
+#pragma once
+
+#include "library/libraryservices.h"
+
+#include <functional>
+#include <memory>
+
+namespace Qix {
+
+class App;
+class AppDocument;
+class DialogUtilities;
+class DocumentWindow;
+class DocumentWindowHost;
+class HunspellChecker;
+class PreferencesSettings;
+class ProgramStartupHooks;
+
+/// Makes the program's document windows: a TranscriptWindow for every transcript document, the
+/// plain window for anything else. The windows reach the start-up's services (shortcuts, file
+/// types, library, preferences) as they are at the moment they ask.
+class TranscriptWindowFactory : private LibraryRecorder
+{
+public:
+    TranscriptWindowFactory(std::function<App *()> app, ProgramStartupHooks &hooks,
+                            PreferencesSettings &settings, DialogUtilities &dialogs);
+    ~TranscriptWindowFactory() override;
+
+    DocumentWindow *create(std::unique_ptr<AppDocument> document, DocumentWindowHost &host);
+
+private:
+    void addDocument(const TranscriptDocument *document) override;
+    void addMedia(const MediaReference *reference) override;
+
+    std::function<App *()> m_app;
+    ProgramStartupHooks &m_hooks;
+    PreferencesSettings &m_settings;
+    DialogUtilities &m_dialogs;
+    std::unique_ptr<HunspellChecker> m_spelling;
+    bool m_spellingTried = false;
+};
+
+} // namespace Qix

@@ -1,0 +1,257 @@
+#pragma once
+
+#include "app/documentwindow.h"
+#include "base/zyl_listener.h"
+#include "controls/transcriptsyntaxwindow.h"
+#include "media/gui/mediapanehost.h"
+#include "window/gui/transcriptfooterlabel.h"
+#include "window/gui/transcriptwindowservices.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <memory>
+
+QT_BEGIN_NAMESPACE
+class QMimeData;
+class QPainter;
+class QTimer;
+QT_END_NAMESPACE
+
+namespace Qix {
+
+class AppPreferences;
+class MediaContainer;
+class MediaProvider;
+class MediaReference;
+class SmartSplitter;
+class TranscriptDocument;
+class TranscriptField;
+class TranscriptFieldSyntaxText;
+class TranscriptSettingsButton;
+class TranscriptSyntaxManager;
+
+/// The document window: one per open transcript document, for as long as it is open. The media
+/// pane fills the left column, the splitter bar stands beside it, and right of the bar the
+/// toolbar strip (footer label, settings button) sits above the transcript text. The window
+/// follows its document, the preferences and the appearance through the program's bus, colours
+/// its time codes in the background, saves, writes automatic backups, takes dropped media files
+/// and asks before it closes with unsaved changes.
+///
+/// Its controls lie in the central widget at the places of an 800 x 600 design and follow the
+/// window's size through their edge anchors; the window then takes the size of the preference
+/// for new windows. It is made hidden. Main thread only.
+class TranscriptWindow : public DocumentWindow,
+                         public ZYL_Listener,
+                         public MediaPaneHost,
+                         public TranscriptSyntaxWindow,
+                         public TranscriptFooterSource
+{
+    Q_OBJECT
+
+public:
+    enum class ViewModes { Transcript = 0, Transcription = 1 };
+
+    static constexpr int DesignWidth = 800;
+    static constexpr int DesignHeight = 600;
+
+    /// appDocument is the application's view of document and owns it; the window holds both
+    /// for its whole life. Builds the controls, subscribes to the document, embeds the media
+    /// pane, loads title, text and settings and takes the preferred size.
+    TranscriptWindow(std::unique_ptr<AppDocument> appDocument, TranscriptDocument &document,
+                     DocumentWindowHost &host, TranscriptWindowServices services,
+                     QWidget *parent = nullptr);
+    ~TranscriptWindow() override;
+
+    TranscriptDocument &transcriptDocument() const { return mDocument; }
+    const TranscriptWindowServices &services() const { return m_services; }
+
+    // --- controls ------------------------------------------------------------------------
+    /// The parent of every control, sized like the window below its menu bar.
+    QWidget *content() const { return m_content; }
+    QWidget *TranscriptToolbar() const { return mTranscriptToolbar; }
+    TranscriptFooterLabel *TranscriptFooter() const { return mTranscriptFooter; }
+    TranscriptSettingsButton *SettingsButton() const { return mSettingsButton; }
+    TranscriptField *MyTranscript() const { return mMyTranscript; }
+    QTimer *StyleTextTimer() const { return mStyleTextTimer; }
+    QTimer *AutoSaveTimer() const { return mAutoSaveTimer; }
+    Qix::SmartSplitter *VSplit() const { return mVSplit; }
+    QTimer *GameComboTimer() const { return mGameComboTimer; }
+    /// The transcription pane's place over the text; empty until transcription joins.
+    QWidget *WhisperContainer() const { return mWhisperContainer; }
+    TranscriptSyntaxManager *syntax() const { return mSyntax.get(); }
+
+    // --- the application's questions ---------------------------------------------------------
+    /// The save-changes question for a dirty document; true keeps the window open. After Save
+    /// the window closes only when the document is clean.
+    bool handleCancelClose() override;
+    /// The title again.
+    void refresh() override;
+
+    // --- document and preferences ----------------------------------------------------------
+    void handleMessage(const ZYL_Message &message) override;
+    void updateTitle();
+    /// Font and text of the document into the text control.
+    void updateTranscript();
+    /// What the preferences decide: the colouring and the autosave timer. key is the preference
+    /// that changed; empty applies everything.
+    void updatePreferences(const QString &key = {});
+    void updateDarkMode();
+    const TranscriptDocument *getDocument() const override { return &mDocument; }
+
+    // --- saving ----------------------------------------------------------------------------
+    /// Copies the text into the document.
+    void updateDocument();
+    /// Save (false) or Save As (true); returns the document's result (1 written, 2 cancelled,
+    /// 3 not written), or 0 when a locked file stopped a plain Save.
+    qint64 doSave(bool saveAs);
+    /// A warning with "Got It" and "Save As...", which runs Save As.
+    void doSaveAsWarning(const QString &message, const QString &explanation,
+                         const QString &title);
+    /// With autosave on: the text into the document, then its backup when it is dirty.
+    void autoSave();
+    void checkFileStatus();
+
+    // --- text ------------------------------------------------------------------------------
+    void transcriptModified();
+    void transcriptStyleModified();
+    /// Replaces the whole text.
+    void setText(const QString &text);
+    /// The time-code colouring preference.
+    bool getColorTimeCodes() const;
+    /// The document's settings onto the text (default font, colouring) and the media pane.
+    void updateTranscriptSettings();
+    /// The footer and the provider follow the document's frame rate.
+    void updateFrameRate();
+    /// The Document Settings dialog; its confirmation applies the settings.
+    void doTranscriptSettings();
+
+    // --- media pane --------------------------------------------------------------------------
+    /// rebuild: a new pane for media (the old one closed first); otherwise the pane takes the
+    /// changed reference and keeps its provider.
+    void updateMediaContainer(const MediaReference &media, bool rebuild);
+    /// Asserts "current container must exist".
+    MediaContainer *getCurrentContainer() const;
+    /// Asserts "current container must exist" and "current provider must exist".
+    MediaProvider *getCurrentProvider() const;
+    MediaReference getMedia() const;
+    qint64 getMediaFPS() const override;
+    qint64 getFPS() const override;
+    int transcriptWidth() const override;
+    void newMediaProvider(MediaProvider *provider);
+    void updateMediaProvider(MediaProvider *provider);
+    void firstMediaLoad(MediaProvider *provider);
+    /// Makes an existing media file, that is not a document, the document's media; nothing
+    /// while the pane is loading but a "Please Wait" message.
+    void defineMediaFile(const QString &file);
+    void showMediaInfo();
+    /// The frame under the play head as a JPEG file of the user's choice; no menu reaches it.
+    void exportCurrentFrame();
+
+    // MediaPaneHost
+    void insertCurrentTime() override;
+    void doGoTime() override;
+    /// Asks for a media file (the define-media dialog stands in), unless the pane is loading.
+    void showDefineMedia() override;
+    void providerEvent(MediaProvider *provider, int eventCode) override;
+    QWidget *dialogParent() override { return this; }
+
+    // --- layout ----------------------------------------------------------------------------
+    /// The splitter's left edge less the gap.
+    int leftColumnWidth() const;
+    /// The pane at the top of the left column, as wide as the column.
+    void adjustLeftColumn();
+    /// A media column of width pixels (at least 240); growWindow lets the window widen up to
+    /// the right edge of its screen's available area.
+    void resizeLeftColumn(int width, bool growWindow);
+    void adjustSplitterLimits() {}
+    /// Widens (or narrows) the window by delta, at most to its screen's right edge.
+    void expandWindow(int delta);
+    /// -1: the column's width; else percent of the media's natural width.
+    int getZoomedMediaWidth(int percent) const;
+    int getMovieVisibility(QObject *movie) const;
+    int layoutCalcRemoteColumns(int width) const;
+    int layoutGetRemoteColumnStart(int width, int column, int columns) const;
+    void layoutColumnControl(QWidget *control, int column, int areaLeft, int top,
+                             int areaWidth) const;
+    void layoutControl(QWidget *control, int left, int top, int columnWidth, int width, int height,
+                       int alignment) const;
+    void setViewMode(int mode);
+    ViewModes viewMode() const { return m_viewMode; }
+    static bool isClickDelimiter(const QString &text);
+    static bool isWhiteSpace(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Content;
+
+    void createControls();
+    void installMenus();
+    void Event_Open();
+    void Event_Activate();
+    void Event_Deactivate();
+    void Event_Close();
+    void Event_Resized();
+    void layoutAfterResize();
+    void VSplit_Open();
+    void VSplit_Moved(qint64 distance);
+    void VSplit_Paint(QPainter &g);
+    void SettingsButton_pbClick();
+    void MyTranscript_subTextChange();
+    void StyleTextTimer_Action();
+    void AutoSaveTimer_Action();
+    void GameComboTimer_Action();
+    void subscribe();
+    void sizeToPreference();
+    /// The first file of a drag when it is a media file the window takes; empty otherwise.
+    QString mediaFileOfDrag(const QMimeData *data) const;
+    /// Whether a drag carries files at all (they never become text).
+    static bool carriesFiles(const QMimeData *data);
+    void displayMessage(const QString &message, const QString &explanation,
+                        const QString &title);
+    bool paneIsLoading() const;
+    bool isLocked(const QString &file) const;
+    /// The available area of the screen that holds the point.
+    std::optional<QRect> screenAt(const QPoint &point) const;
+    const AppPreferences &preferences() const;
+    ZYL_Broadcaster *bus() const;
+
+    TranscriptDocument &mDocument;
+    TranscriptWindowServices m_services;
+    // Stands in for the preferences when none are given.
+    std::unique_ptr<AppPreferences> m_ownPreferences;
+
+    QWidget *m_content = nullptr;
+    QWidget *mTranscriptToolbar = nullptr;
+    TranscriptFooterLabel *mTranscriptFooter = nullptr;
+    TranscriptSettingsButton *mSettingsButton = nullptr;
+    TranscriptField *mMyTranscript = nullptr;
+    QTimer *mStyleTextTimer = nullptr;
+    QTimer *mAutoSaveTimer = nullptr;
+    Qix::SmartSplitter *mVSplit = nullptr;
+    QTimer *mGameComboTimer = nullptr;
+    QWidget *mWhisperContainer = nullptr;
+
+    QPointer<MediaContainer> mMediaContainer;
+    // Panes replaced by a rebuild, waiting to be deleted.
+    QList<QPointer<MediaContainer>> m_retiredPanes;
+    // The colouring goes before the text object it drives.
+    std::unique_ptr<TranscriptFieldSyntaxText> m_syntaxText;
+    std::unique_ptr<TranscriptSyntaxManager> mSyntax;
+
+    qint64 mLastSkipback = 0;
+    qint64 mSkipCount = 0;
+    bool fBlockUpdates = false;
+    bool fOKToResize = false;
+    bool m_closed = false;
+    ViewModes m_viewMode = ViewModes::Transcript;
+};
+
+} // namespace Qix

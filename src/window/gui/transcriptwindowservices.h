@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+QT_BEGIN_NAMESPACE
+class QObject;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace Qix {
+
+class AppPreferences;
+class DialogUtilities;
+class FileTypeManager;
+class LibraryRecorder;
+class MediaContainer;
+class MediaPaneHost;
+class MediaReference;
+class ShortcutService;
+class SpellChecker;
+class TextAreaPlugin;
+class TranscriptDocument;
+class TranscriptWindow;
+class ZYL_Broadcaster;
+
+/// Everything a document window works through besides its host. None is owned; each outlives
+/// the window; each may be left empty, which turns its part off as noted.
+struct TranscriptWindowServices
+{
+    /// The program's bus: the preferences, the application and the documents announce on it.
+    /// None: the document's own bus.
+    ZYL_Broadcaster *broadcaster = nullptr;
+    /// The sender of "darkmode.changed".
+    QObject *application = nullptr;
+    /// The application preferences, sender of "preference.changed". None: built-in defaults.
+    AppPreferences *preferences = nullptr;
+    /// The common dialogs (media file, frame-rate question, messages). None: messages go to the
+    /// host's dialog runner and no file can be chosen.
+    DialogUtilities *dialogs = nullptr;
+    /// None: no shortcuts, no devices.
+    ShortcutService *shortcuts = nullptr;
+    /// The media types a drop may carry. None: no file is taken from a drop.
+    const FileTypeManager *fileTypes = nullptr;
+    /// None: nothing is recorded.
+    LibraryRecorder *library = nullptr;
+    /// None: the colouring logs that it cannot suspend the text's undo.
+    TextAreaPlugin *textAreaPlugin = nullptr;
+    /// None: no spelling underlines.
+    SpellChecker *spelling = nullptr;
+    /// The window title with the program's suffix. Unset: " - QixNoterra" is appended.
+    std::function<QString(const QString &title)> titleWithSuffix = {};
+    /// The available area of the screen that holds a point, none off every screen. Unset: Qt's
+    /// screens.
+    std::function<std::optional<QRect>(const QPoint &point)> availableScreenAt = {};
+    /// The imprecise-timing warning over a window. Unset: the program's dialog.
+    std::function<void(QWidget *parent, bool showCheckbox)> impreciseWarning = {};
+    /// Makes a media pane for the window (tests). Unset: a MediaContainer.
+    std::function<MediaContainer *(TranscriptDocument &document, const MediaReference &media,
+                                   MediaPaneHost &host, QWidget *parent)>
+        createMediaPane = {};
+    /// Whether the program may not write a document file. Unset: an existing file that is not
+    /// writable.
+    std::function<bool(const QString &file)> fileIsLocked = {};
+    /// The Document Settings dialog for a window; true when it was confirmed. Unset: the
+    /// settings button is disabled.
+    std::function<bool(TranscriptWindow &window)> documentSettings = {};
+};
+
+} // namespace Qix
