@@ -135,6 +135,7 @@ TranscriptWindow::TranscriptWindow(std::unique_ptr<AppDocument> appDocument,
     mDocument.setDirty(wasDirty, true);
     setWindowModified(mDocument.isDirty());
     sizeToPreference();
+    m_constructing = false;
 }
 
 TranscriptWindow::~TranscriptWindow()
@@ -599,6 +600,11 @@ bool TranscriptWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched != mMyTranscript->viewport())
         return DocumentWindow::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::Paint:
+        // The text shows: now the media player.
+        if (m_paneWaitsForProvider)
+            QTimer::singleShot(0, this, &TranscriptWindow::initializePane);
+        return false;
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop: {

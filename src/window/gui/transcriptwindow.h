@@ -208,8 +208,9 @@ private:
     void StyleTextTimer_Action();
     void AutoSaveTimer_Action();
     void GameComboTimer_Action();
-    void subscribe();
     void sizeToPreference();
+    /// The provider of a pane embedded while the window was being built.
+    void initializePane();
     /// The first file of a drag when it is a media file the window takes; empty otherwise.
     QString mediaFileOfDrag(const QMimeData *data) const;
     /// Whether a drag carries files at all (they never become text).
@@ -251,6 +252,9 @@ private:
     bool fBlockUpdates = false;
     bool fOKToResize = false;
     bool m_closed = false;
+    bool m_constructing = true;
+    // The current pane is embedded but has made no provider yet.
+    bool m_paneWaitsForProvider = false;
     ViewModes m_viewMode = ViewModes::Transcript;
 };
 

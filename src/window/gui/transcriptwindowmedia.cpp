@@ -43,18 +43,34 @@ void TranscriptWindow::updateMediaContainer(const MediaReference &media, bool re
         pane->resize(mVSplit->x() - 1, pane->height());
         pane->move(0, 0);
         pane->show();
-        pane->initializeAfterEmbed();
-        adjustLeftColumn();
-        pane->setEmptyTextField(mMyTranscript->document()->isEmpty());
+        // Making a media player takes a while; a window being built shows its text first and
+        // makes the provider right after, or as soon as anything asks for the pane.
+        m_paneWaitsForProvider = true;
+        if (!m_constructing)
+            initializePane();
     } else if (mMediaContainer) {
         mMediaContainer->updateMediaReference(media);
     }
     updateFrameRate();
 }
 
+void TranscriptWindow::initializePane()
+{
+    if (!m_paneWaitsForProvider || !mMediaContainer)
+        return;
+    m_paneWaitsForProvider = false;
+    MediaContainer *pane = mMediaContainer;
+    pane->initializeAfterEmbed();
+    adjustLeftColumn();
+    pane->setEmptyTextField(mMyTranscript->document()->isEmpty());
+    updateFrameRate();
+}
+
 MediaContainer *TranscriptWindow::getCurrentContainer() const
 {
     Logger::assertTrue(mMediaContainer != nullptr, u"current container must exist"_s);
+    // Whoever asks for the pane gets it with its provider.
+    const_cast<TranscriptWindow *>(this)->initializePane();
     return mMediaContainer;
 }
 
@@ -123,7 +139,11 @@ void TranscriptWindow::newMediaProvider(MediaProvider *provider)
                 this, TimeCode::frameRateAsString(documentRate),
                 TimeCode::frameRateAsString(mediaRate)))
             mDocument.setTimecodeFPS(mediaRate);
+        // Bookkeeping the user did not ask for: a document that was clean stays clean.
+        const bool wasDirty = mDocument.isDirty();
         mDocument.setAlreadyWarnedFPSConflict(true);
+        if (!wasDirty)
+            mDocument.setDirty(false, false);
     }
     updateMediaProvider(provider);
 }

@@ -133,6 +133,7 @@ TEST_P(FrameRateQuestion, comes_once_per_media)
     media.useEmbeddedTimecode = c.embedded;
     transcript->setMedia(media);
     transcript->setAlreadyWarnedFPSConflict(false);
+    document->setDirty(false);
     f.runner.addAnswer(c.answer);
     TranscriptWindow *w = f.open(std::move(document));
     EXPECT_EQ(f.runner.messages().size(), c.asks ? 1 : 0);
@@ -140,6 +141,8 @@ TEST_P(FrameRateQuestion, comes_once_per_media)
         EXPECT_EQ(f.runner.messages().first().title, u"Adjust Transcript Frame Rate?"_s);
     EXPECT_EQ(f.doc(w).timecodeFPS(), c.documentRateAfter);
     EXPECT_EQ(f.doc(w).alreadyWarnedFPSConflict(), c.warnedAfter);
+    EXPECT_EQ(f.doc(w).isDirty(), c.documentRateAfter != 30)
+        << "only taking the media's rate changes the document";
     // Reloading the same media asks no more.
     f.runner.addAnswer(DialogAnswer::Action);
     w->updateMediaContainer(f.doc(w).media(), true);

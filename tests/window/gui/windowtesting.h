@@ -178,6 +178,8 @@ struct WindowFixture
         Qix::TranscriptDocument *transcript = Qix::TranscriptDocumentSource::unwrap(*document);
         auto *window = new Qix::TranscriptWindow(std::move(document), *transcript, host, services);
         windows.append(window);
+        // What the text's first paint does: the pane makes its provider.
+        window->getCurrentContainer();
         return window;
     }
 

@@ -1,0 +1,204 @@
+// Opening a document in its window until its text shows: a 3-hour transcript (about 250 KB,
+// 2,200 time codes) with an MP4 beside the same without media (the media loads on its own,
+// so it must not hold the text back), and per byte against a 20-minute transcript.
+// Targets: with media / without media <= 1.2; 3 hours per byte / 20 minutes per byte <= 1.3.
+#include "app/documentwindow.h"
+#include "app/transcriptdocumentsource.h"
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/scripteddialogrunner.h"
+#include "base/zyl_broadcaster.h"
+#include "controls/gui/transcriptfield.h"
+#include "media/filetypemanager.h"
+#include "media/filetypesets.h"
+#include "storage/apppreferences.h"
+#include "transcript/mediareference.h"
+#include "transcript/transcriptcontent.h"
+#include "transcript/transcriptdocument.h"
+#include "ui/gui/menuregistry.h"
+#include "window/gui/transcriptwindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qix;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Openings = 15;
+
+// A transcript of the given length in seconds: a time code every 4.9 seconds, 110 characters
+// of talk after each.
+QString makeTranscript(int seconds)
+{
+    static const QStringList words
+        = {u"the"_s,  u"interview"_s, u"speaker"_s, u"said"_s,   u"that"_s,       u"we"_s,
+           u"should"_s, u"record"_s,  u"every"_s,   u"meeting"_s, u"transcribe"_s, u"it"_s};
+    QRandomGenerator random(3);
+    QString text;
+    for (double t = 0; t < seconds; t += 4.9) {
+        const int s = int(t);
+        text += QString::asprintf("[%02d:%02d:%02d.%02d] ", s / 3600, s / 60 % 60, s % 60,
+                                  int((t - s) * 30));
+        const qsizetype end = text.size() + 96;
+        while (text.size() < end)
+            text += words[random.bounded(int(words.size()))] + u' ';
+        text += u'\n';
+    }
+    return text;
+}
+
+class Host : public DocumentWindowHost
+{
+public:
+    bool appQuitting() const override { return false; }
+    bool isLastAppWindowClosing(QWidget *) override { return false; }
+    DialogRunner &dialogRunner() override { return runner; }
+    MenuRegistry *menuRegistry() override { return &menus; }
+    ScriptedDialogRunner runner;
+    MenuRegistry menus;
+};
+
+struct Program
+{
+    Program()
+    {
+        source.setPreferences(&preferences);
+        source.setBroadcaster(&bus);
+        services.broadcaster = &bus;
+        services.preferences = &preferences;
+        services.dialogs = &dialogs;
+        services.fileTypes = &fileTypes;
+    }
+    ZYL_Broadcaster bus;
+    AppPreferences preferences{&bus};
+    Host host;
+    DialogFactory factory;
+    BugReportSources sources;
+    DialogUtilities dialogs{host.runner, factory, sources};
+    TranscriptDocumentSource source{dialogs};
+    FileTypeManager fileTypes;
+    TranscriptWindowServices services;
+};
+
+// Milliseconds from making the window to the first paint of its text.
+double openOnce(Program &p, const QString &text, const QString &media)
+{
+    std::unique_ptr<AppDocument> document = p.source.newDocument();
+    TranscriptDocument *transcript = TranscriptDocumentSource::unwrap(*document);
+    transcript->setTranscript(TranscriptContent::fromPlainText(text));
+    if (!media.isEmpty())
+        transcript->setMedia(MediaReference::newFileReference(media, QString(),
+                                                              transcript->services().preferences));
+    document->setDirty(false);
+
+    // The moment the text's first paint is done.
+    struct PaintWatch : QObject
+    {
+        QElapsedTimer clock;
+        double paintedAt = -1;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Paint || paintedAt >= 0)
+                return false;
+            watched->removeEventFilter(this);
+            // Painted now, inside the paint the window was given.
+            QApplication::sendEvent(watched, event);
+            paintedAt = double(clock.nsecsElapsed()) / 1e6;
+            return true;
+        }
+    } watch;
+    watch.clock.start();
+    auto *window = new TranscriptWindow(std::move(document), *transcript, p.host, p.services);
+    window->MyTranscript()->viewport()->installEventFilter(&watch);
+    window->show();
+    while (watch.paintedAt < 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double elapsed = watch.paintedAt;
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return elapsed;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString makeMp4(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"clip.mp4"_s);
+    if (QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty())
+        return {};
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s, {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                               u"testsrc=size=640x360:rate=25:duration=20"_s, u"-f"_s, u"lavfi"_s,
+                               u"-i"_s, u"sine=frequency=440:duration=20"_s, u"-c:v"_s,
+                               u"libx264"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s,
+                               u"-shortest"_s, path});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0 ? path : QString();
+}
+
+void OpenTranscript(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString mp4 = makeMp4(dir);
+    if (mp4.isEmpty()) {
+        state.SkipWithError("ffmpeg with an H.264 encoder is not installed");
+        return;
+    }
+    Program p;
+    const QString long3h = makeTranscript(3 * 3600);
+    const QString short20 = makeTranscript(20 * 60);
+    for (auto _ : state) {
+        openOnce(p, long3h, mp4); // warms the media back end and the fonts
+        std::vector<double> none, media, shortMedia;
+        for (int i = 0; i < Openings; ++i) {
+            none.push_back(openOnce(p, long3h, QString()));
+            media.push_back(openOnce(p, long3h, mp4));
+            shortMedia.push_back(openOnce(p, short20, mp4));
+        }
+        const double noneMs = median(none), mediaMs = median(media);
+        const double shortMs = median(shortMedia);
+        const double perByteLong = mediaMs / double(long3h.size());
+        const double perByteShort = shortMs / double(short20.size());
+        state.counters["bytes_3h"] = double(long3h.size());
+        state.counters["codes_3h"] = double(long3h.count(u'['));
+        state.counters["open_3h_no_media_ms"] = noneMs;
+        state.counters["open_3h_mp4_ms"] = mediaMs;
+        state.counters["open_20min_mp4_ms"] = shortMs;
+        state.counters["media_ratio"] = mediaMs / noneMs;
+        state.counters["per_byte_ratio"] = perByteLong / perByteShort;
+        const bool met = mediaMs <= 1.2 * noneMs && perByteLong <= 1.3 * perByteShort;
+        state.SetLabel(met ? "targets met" : "TARGET MISSED");
+    }
+}
+
+} // namespace
+
+BENCHMARK(OpenTranscript)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    initFileTypes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,170 @@
+// The document window as the program makes it: the application object with the real start-up
+// hooks, documents, preferences and window factory, on real media.
+#include "app/appfakes.h"
+
+#include "app/app.h"
+#include "app/preferencessettings.h"
+#include "app/programhooks.h"
+#include "app/transcriptdocumentsource.h"
+#include "app/transcriptwindowfactory.h"
+#include "base/appbroadcaster.h"
+#include "base/applocations.h"
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/scripteddialogrunner.h"
+#include "base/logger.h"
+#include "controls/gui/transcriptfield.h"
+#include "media/filetypesets.h"
+#include "media/gui/mediacontainer.h"
+#include "media/gui/playpausebutton.h"
+#include "media/mediaprovider.h"
+#include "transcript/transcriptdocument.h"
+#include "ui/gui/menuregistry.h"
+#include "window/gui/transcriptwindow.h"
+
+#include "media/generatedmedia.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace Qix;
+using namespace QixTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What QixApplication builds, with a scripted dialog runner and a scheduler the test runs.
+struct ProgramFixture
+{
+    ProgramFixture()
+    {
+        AppLocations::setApplicationDataFolder(dir.filePath(u"data"_s));
+        static const bool fileTypes = [] {
+            initFileTypes();
+            return true;
+        }();
+        Q_UNUSED(fileTypes);
+        hooks.setDialogUtilities(&dialogs);
+        AppServices services{scheduler, runner, dialogs, documents, settings, hooks};
+        services.meetsSystemRequirements = [] { return true; };
+        services.createDocumentWindow = [this](std::unique_ptr<AppDocument> document,
+                                               DocumentWindowHost &host) {
+            return windows.create(std::move(document), host);
+        };
+        app = std::make_unique<App>(std::move(services));
+        app->Event_Open();
+        scheduler.run(u"dispatchEvents"_s);
+        scheduler.run(u"startupCore"_s);
+    }
+
+    ~ProgramFixture()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TranscriptWindow *>(widget))
+                windows.append(widget);
+        }
+        for (const QPointer<QWidget> &window : std::as_const(windows))
+            delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Logger::reset();
+        AppLocations::resetRoots();
+    }
+
+    TranscriptWindow *newWindow()
+    {
+        auto *window = qobject_cast<TranscriptWindow *>(app->doNewFile());
+        EXPECT_NE(window, nullptr) << "every document opens in the transcript window";
+        if (window)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+
+    QTemporaryDir dir;
+    RecordingScheduler scheduler;
+    ScriptedDialogRunner runner;
+    DialogFactory factory;
+    BugReportSources sources;
+    DialogUtilities dialogs{runner, factory, sources};
+    TranscriptDocumentSource documents{dialogs};
+    PreferencesSettings settings{
+        [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; }};
+    ProgramStartupHooks hooks{[this] { return app.get(); }, documents, settings, runner};
+    TranscriptWindowFactory windows{[this] { return app.get(); }, hooks, settings, dialogs};
+    std::unique_ptr<App> app;
+};
+
+void dropFile(QWidget *target, const QString &file)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(file)});
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+bool loaded(TranscriptWindow *window)
+{
+    const MediaContainer *pane = window->getCurrentContainer();
+    const MediaProvider *provider = pane->getProvider();
+    return provider && provider->loadState() == MediaProvider::LoadState::Loaded
+           && provider->attrs().duration > 0 && !pane->LoadingTimer()->isActive();
+}
+
+} // namespace
+
+TEST(WindowProgram, a_new_document_takes_a_dropped_wav_plays_saves_and_opens_again)
+{
+    GeneratedMedia media;
+    if (media.wav.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    ProgramFixture f;
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), u"untitled[*] - QixNoterra"_s);
+
+    dropFile(w->MyTranscript()->viewport(), media.wav);
+    ASSERT_TRUE(waitFor([&] { return loaded(w); }));
+    w->MyTranscript()->setFocus();
+    QTest::keyClicks(w->MyTranscript(), u"Interview begins"_s);
+    EXPECT_TRUE(w->isWindowModified());
+
+    MediaContainer *pane = w->getCurrentContainer();
+    QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
+    ASSERT_TRUE(waitFor([&] { return pane->adjustedCurrentTime().getSeconds() > 1.0; }));
+    QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
+
+    const QString file = f.dir.filePath(u"interview.qixntr"_s);
+    f.runner.addAnswer(ChosenFile{file});
+    ASSERT_TRUE(f.app->menus().choose(w, u"FileSave"_s));
+    EXPECT_FALSE(w->isWindowModified());
+    EXPECT_EQ(w->windowTitle(), u"interview.qixntr[*] - QixNoterra"_s);
+
+    QPointer<TranscriptWindow> closing = w;
+    // Another window keeps the program running while this one closes.
+    TranscriptWindow *other = f.newWindow();
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(closing->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+
+    f.app->doOpenFile(file, true);
+    auto *again = qobject_cast<TranscriptWindow *>(f.app->getDocumentByFile(file));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->MyTranscript()->toPlainText(), u"Interview begins"_s);
+    EXPECT_EQ(again->transcriptDocument().media().getFile().value_or(QString()), media.wav);
+    EXPECT_TRUE(waitFor([&] { return loaded(again); })) << "the WAV loads";
+    EXPECT_FALSE(again->transcriptDocument().isDirty());
+    EXPECT_EQ(f.runner.misses(), 0);
+}
