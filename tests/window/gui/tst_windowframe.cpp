@@ -268,8 +268,9 @@ TEST_P(AutosaveTimer, follows_the_preferences)
     f.preferences.setAutosaveInterval(c.minutes);
     TranscriptWindow *w = f.open(f.documentWithMedia());
     EXPECT_EQ(w->AutoSaveTimer()->isActive(), c.interval != 0);
-    if (c.interval)
+    if (c.interval) {
         EXPECT_EQ(w->AutoSaveTimer()->interval(), c.interval);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

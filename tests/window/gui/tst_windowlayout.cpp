@@ -39,8 +39,9 @@ TEST_P(SplitterBounds, keep_the_media_column_and_the_text)
     EXPECT_EQ(w->getCurrentContainer()->width(), right - 5);
     EXPECT_EQ(w->MyTranscript()->x(), right + 10);
     EXPECT_EQ(w->MyTranscript()->geometry().right(), width - 1);
-    if (width - 330 >= 245)
+    if (width - 330 >= 245) {
         EXPECT_EQ(w->MyTranscript()->width(), 320) << "the text keeps 320 pixels";
+    }
     EXPECT_EQ(w->WhisperContainer()->geometry().left(), w->MyTranscript()->x());
     EXPECT_EQ(w->WhisperContainer()->width(), w->MyTranscript()->width());
 

@@ -137,8 +137,9 @@ TEST_P(FrameRateQuestion, comes_once_per_media)
     f.runner.addAnswer(c.answer);
     TranscriptWindow *w = f.open(std::move(document));
     EXPECT_EQ(f.runner.messages().size(), c.asks ? 1 : 0);
-    if (c.asks)
+    if (c.asks) {
         EXPECT_EQ(f.runner.messages().first().title, u"Adjust Transcript Frame Rate?"_s);
+    }
     EXPECT_EQ(f.doc(w).timecodeFPS(), c.documentRateAfter);
     EXPECT_EQ(f.doc(w).alreadyWarnedFPSConflict(), c.warnedAfter);
     EXPECT_EQ(f.doc(w).isDirty(), c.documentRateAfter != 30)

@@ -84,8 +84,9 @@ struct ProgramFixture
     {
         auto *window = qobject_cast<TranscriptWindow *>(app->doNewFile());
         EXPECT_NE(window, nullptr) << "every document opens in the transcript window";
-        if (window)
+        if (window) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
         return window;
     }
 

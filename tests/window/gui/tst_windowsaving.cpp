@@ -163,8 +163,9 @@ TEST_P(CloseQuestion, decides_with_the_users_answer)
     } else {
         EXPECT_EQ(f.backupCount(), 0) << "closing removes the backup";
     }
-    if (!c.untitled && c.cleanAfter)
+    if (!c.untitled && c.cleanAfter) {
         EXPECT_TRUE(savedText(file).contains(u"and more"_s));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
