@@ -22,7 +22,7 @@ public:
     virtual std::optional<QString> pluginName(const QString &pluginId) const = 0;
 };
 
-/// The formats the program ships with, as data, until the format registry answers itself.
+/// The program's own registries: the formats' lists and names, and the plug-in formats.
 class StandardFormatMenuSource : public FormatMenuSource
 {
 public:

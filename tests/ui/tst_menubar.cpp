@@ -1,4 +1,6 @@
 // The bar as its builders make it and as the start-up adjustment leaves it, menu by menu.
+#include "formats/foreigndataformat.h"
+#include "formats/foreigndataplugin.h"
 #include "support/printers.h"
 #include "ui/formatmenusource.h"
 #include "ui/menukey.h"
@@ -258,6 +260,33 @@ TEST_F(AdjustedBar, fills_import_and_aspect_families_with_their_tags)
     }
     EXPECT_EQ(aspect.at(0)->kind(), MenuItemKind::Plain);
     EXPECT_EQ(aspect.at(3)->kind(), MenuItemKind::AspectRatioOption);
+}
+
+// The window reads a member's tag as a format id, a plug-in id or the labs link: every
+// member must name something the program can run, under the name it gives itself.
+TEST_F(AdjustedBar, every_format_member_names_a_format_or_plugin_of_the_registries)
+{
+    adjust();
+    for (const char *family : {"FileExportFormat", "FileImportFormat"}) {
+        for (const MenuItem *member : model.family(QLatin1String(family))) {
+            const QString tag = member->tag().toString();
+            SCOPED_TRACE(std::string(family) + " " + std::to_string(member->index()));
+            if (member->isSeparator() || tag == u"labs"_s)
+                continue;
+            if (const ForeignDataPlugin *plugin = ForeignDataPlugin::getPlugin(tag)) {
+                EXPECT_EQ(plugin->getID(), tag);
+                EXPECT_EQ(member->caption(), plugin->getName() + u"..."_s);
+                continue;
+            }
+            const std::unique_ptr<ForeignDataFormat> format = ForeignDataFormat::create(tag);
+            ASSERT_NE(format, nullptr) << tag.toStdString();
+            EXPECT_EQ(format->id(), tag);
+            EXPECT_EQ(member->caption(), ForeignDataFormat::displayName(tag) + u"..."_s);
+        }
+    }
+    const QStringList formatIds = ForeignDataFormat::exportMenuList();
+    EXPECT_EQ(model.family(u"FileExportFormat"_s).size(), formatIds.size() + 5)
+        << "the registry's list, three plug-in rows, the separator and the link";
 }
 
 TEST_F(AdjustedBar, changes_captions_and_keys_and_removes_what_the_program_lacks)
