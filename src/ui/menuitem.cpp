@@ -17,6 +17,14 @@ bool MenuItem::isTopMenu() const
 
 void MenuItem::setCaption(const QString &caption)
 {
+    if (m_model && m_model->inPass()) {
+        // An item made by this pass (a window entry) takes its caption for good.
+        if (!m_ownCaption && m_bornInPass != m_model->m_pass)
+            m_ownCaption = m_caption;
+        m_captionPass = m_model->m_pass;
+    } else {
+        m_ownCaption.reset();
+    }
     if (m_caption == caption)
         return;
     m_caption = caption;

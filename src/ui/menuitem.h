@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Qix {
@@ -61,6 +62,8 @@ public:
     bool isTopMenu() const;
     bool isCommand() const { return !m_submenu && !isSeparator(); }
 
+    /// Set while an enabling pass runs, the caption lasts as long as each pass sets it again;
+    /// the first pass that does not gives the item back the caption it had before.
     void setCaption(const QString &caption);
     void setKey(const QString &key);
     void setAutoEnable(bool on) { m_autoEnable = on; }
@@ -98,6 +101,11 @@ private:
     bool m_checked = false;
     bool m_submenu = false;
     quint64 m_structureVersion = 0;
+    /// The caption from outside the passes while a pass's caption stands in for it.
+    std::optional<QString> m_ownCaption;
+    /// The pass that last set the caption, and the pass that made the item (0: none).
+    quint64 m_captionPass = 0;
+    quint64 m_bornInPass = 0;
     MenuItem *m_parent = nullptr;
     std::vector<std::unique_ptr<MenuItem>> m_children;
 };

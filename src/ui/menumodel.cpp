@@ -292,6 +292,7 @@ MenuItem *MenuModel::insert(MenuItem &parent, int position, MenuItemKind kind,
     auto owned = std::make_unique<MenuItem>(this, kind, name);
     MenuItem *item = owned.get();
     item->m_parent = &parent;
+    item->m_bornInPass = inPass() ? m_pass : 0;
     parent.m_children.insert(parent.m_children.begin() + position, std::move(owned));
     ++parent.m_structureVersion;
     indexItem(item);
@@ -349,6 +350,24 @@ void MenuModel::forEach(const std::function<void(MenuItem &)> &visit)
         }
     };
     walk(*m_root);
+}
+
+void MenuModel::beginPass()
+{
+    if (m_passDepth++ == 0)
+        ++m_pass;
+}
+
+void MenuModel::endPass()
+{
+    if (m_passDepth == 0 || --m_passDepth > 0)
+        return;
+    forEach([this](MenuItem &item) {
+        if (item.m_ownCaption && item.m_captionPass != m_pass) {
+            const QString own = *item.m_ownCaption; // setCaption drops the saved one
+            item.setCaption(own);
+        }
+    });
 }
 
 void MenuModel::setEnabled(const QString &name, bool enabled)

@@ -56,6 +56,13 @@ public:
     void setChecked(const QString &name, bool checked);
     void setEnabled(const QString &name, int index, bool enabled);
 
+    /// Brackets an enabling pass (the calls nest). Captions that the pass's enabling code sets
+    /// last until a pass leaves them alone, so a caption that a focused control gave an item
+    /// goes when the control no longer answers it.
+    void beginPass();
+    void endPass();
+    bool inPass() const { return m_passDepth > 0; }
+
     /// Grows when a caption, key, visibility or the tree changes.
     quint64 revision() const { return m_revision; }
 
@@ -76,6 +83,8 @@ private:
     std::unique_ptr<MenuItem> m_root;
     QHash<QString, QList<MenuItem *>> m_byName;
     quint64 m_revision = 0;
+    quint64 m_pass = 0;
+    int m_passDepth = 0;
 };
 
 } // namespace Qix

@@ -34,6 +34,7 @@ bool MenuRouter::chainBinds(const Chain &chain, const QString &name)
 void MenuRouter::runPass(MenuModel &model, const Chain &chain,
                          const std::function<void()> &afterReset) const
 {
+    model.beginPass();
     QList<MenuItem *> behaving;
     model.forEach([&](MenuItem &item) {
         if (item.isTopMenu())
@@ -68,6 +69,7 @@ void MenuRouter::runPass(MenuModel &model, const Chain &chain,
             report(std::current_exception());
         }
     }
+    model.endPass();
 }
 
 bool MenuRouter::choose(MenuModel &model, const Chain &chain, MenuItem &item) const

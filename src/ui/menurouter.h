@@ -40,7 +40,8 @@ public:
     /// Brings Enabled (and what the enablers set) up to date: every item starts disabled; top
     /// menus and auto-enabled submenus are enabled; an auto-enabled command is enabled when a
     /// context of the chain binds its name; then the kinds enable their items and the contexts'
-    /// enablers run, the application's first and the focused control's last.
+    /// enablers run, the application's first and the focused control's last. A caption they
+    /// set lasts while passes keep setting it (MenuModel::beginPass).
     /// afterReset runs once the items stand at their starting state, before the kinds and the
     /// enablers.
     void runPass(MenuModel &model, const Chain &chain,

@@ -74,6 +74,39 @@ TEST_F(Router, runs_enablers_from_the_application_to_the_focused_control)
     EXPECT_EQ(errors.size(), 1) << "a failing enabler is reported, the pass goes on";
 }
 
+TEST_F(Router, a_caption_set_by_enabling_code_lasts_while_passes_set_it)
+{
+    control.setEnabler([](MenuModel &m) { m.item(u"EditUndo"_s)->setCaption(u"&Undo Typing"_s); });
+    router.runPass(model, chain);
+    EXPECT_EQ(item("EditUndo").caption(), u"&Undo Typing"_s);
+    const quint64 revision = model.revision();
+    router.runPass(model, chain);
+    EXPECT_EQ(item("EditUndo").caption(), u"&Undo Typing"_s);
+    EXPECT_EQ(model.revision(), revision) << "the same caption again changes nothing";
+
+    router.runPass(model, {&window, &application});
+    EXPECT_EQ(item("EditUndo").caption(), u"&Undo"_s) << "the control lost the focus";
+    router.runPass(model, chain);
+    EXPECT_EQ(item("EditUndo").caption(), u"&Undo Typing"_s);
+
+    item("EditUndo").setCaption(u"Undo Everything"_s); // outside a pass: the item's own now
+    router.runPass(model, {&application});
+    EXPECT_EQ(item("EditUndo").caption(), u"Undo Everything"_s);
+}
+
+TEST_F(Router, items_made_by_a_pass_keep_their_captions)
+{
+    MenuItem *windowMenu = model.item(u"WindowMenu"_s);
+    application.setEnabler([&](MenuModel &m) {
+        if (windowMenu->childCount() == 6)
+            m.append(*windowMenu, MenuItemKind::WindowEntry, QString())->setCaption(u"Interview"_s);
+    });
+    router.runPass(model, chain);
+    router.runPass(model, chain);
+    ASSERT_EQ(windowMenu->childCount(), 7);
+    EXPECT_EQ(windowMenu->child(6)->caption(), u"Interview"_s);
+}
+
 TEST_F(Router, delivers_from_the_control_outward_until_a_handler_takes_it)
 {
     item("FileSave").setAutoEnable(true);

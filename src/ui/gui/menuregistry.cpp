@@ -526,11 +526,12 @@ void MenuRegistry::passWithActions(const MenuRouter::Chain &chain)
 {
     m_router.runPass(*m_model, chain, [this] {
         // An enabler that sets an action it holds must see it change: those actions start
-        // where their items do. The others are left alone, so unchanged menus need no new layout.
+        // where their items do (state, check mark and caption; a caption another control set
+        // in an earlier pass would otherwise hide the same caption set again). The others are
+        // left alone, so unchanged menus need no new layout.
         for (const MenuItem *item : std::as_const(m_handedOut)) {
-            QAction *held = m_actions.value(item);
-            if (held && held->isEnabled() != item->isEnabled())
-                held->setEnabled(item->isEnabled());
+            if (QAction *held = m_actions.value(item))
+                syncAction(held, *item);
         }
         m_inPass = true;
     });

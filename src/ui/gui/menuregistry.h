@@ -43,7 +43,8 @@ public:
 
     /// The shared action of the item of that name (a family's placeholder); null when the bar
     /// has none. Enabled state, check mark and caption set on it during an enabling pass (from
-    /// an enabler) go to the item; set at other times, the next pass replaces them.
+    /// an enabler) go to the item; set at other times, the next pass replaces them. Each pass
+    /// starts the action where its item stands, and a caption lasts while passes set it.
     QAction *menuItem(const QString &name) const override;
     QAction *menuItem(const QString &name, int index) const;
     QAction *action(const MenuItem &item) const;
