@@ -2,6 +2,11 @@
 // 2,200 time codes) with an MP4 beside the same without media (the media loads on its own,
 // so it must not hold the text back), and per byte against a 20-minute transcript.
 // Targets: with media / without media <= 1.2; 3 hours per byte / 20 minutes per byte <= 1.3.
+//
+// Stamping and clicking in the 3-hour transcript right after a keystroke (so the view is behind
+// the text each time), p50 and p99, beside one bare parse of the same text in the same run,
+// and the same edit in a bare text control (the part of a stamp that is the control's own).
+// Target: each within 1.5 times the parse (one parse per act at most).
 #include "app/documentwindow.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/gui/bugreportsources.h"
@@ -12,15 +17,21 @@
 #include "controls/gui/transcriptfield.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
+#include "media/gui/mediacontainer.h"
 #include "storage/apppreferences.h"
 #include "transcript/mediareference.h"
 #include "transcript/transcriptcontent.h"
+#include "transcript/transcriptdom.h"
+#include "transcript/transcriptparser.h"
 #include "transcript/transcriptdocument.h"
 #include "ui/gui/menuregistry.h"
 #include "window/gui/transcriptwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -187,9 +198,134 @@ void OpenTranscript(benchmark::State &state)
     }
 }
 
+constexpr int Acts = 120;
+
+double percentile(std::vector<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+template<class F>
+double millisecondsOf(F &&act)
+{
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void typeKey(QWidget *field, QChar letter)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+    QApplication::sendEvent(field, &press);
+    QApplication::sendEvent(field, &release);
+}
+
+// The middle of the character at a position, in the text's viewport.
+QPoint characterCentre(TranscriptField *field, int position)
+{
+    QTextCursor cursor(field->document());
+    cursor.setPosition(position);
+    const QRect left = field->cursorRect(cursor);
+    cursor.setPosition(position + 1);
+    const QRect right = field->cursorRect(cursor);
+    return QPoint((left.x() + right.x()) / 2, left.center().y());
+}
+
+void StampAndClick(benchmark::State &state)
+{
+    Program p;
+    const QString text = makeTranscript(3 * 3600);
+    std::unique_ptr<AppDocument> document = p.source.newDocument();
+    TranscriptDocument *transcript = TranscriptDocumentSource::unwrap(*document);
+    transcript->setTranscript(TranscriptContent::fromPlainText(text));
+    MediaReference clock(QString(), transcript->services().preferences);
+    clock.type = u"offline"_s;
+    clock.method = u"stopwatch"_s;
+    clock.duration = 3 * 3600;
+    transcript->setMedia(clock);
+    document->setDirty(false);
+    auto *window = new TranscriptWindow(std::move(document), *transcript, p.host, p.services);
+    window->show();
+    QTest::qWaitForWindowExposed(window);
+    TranscriptField *field = window->MyTranscript();
+    field->setFocus();
+    MediaContainer *pane = window->getCurrentContainer();
+    QTextEdit bare;
+    bare.resize(window->MyTranscript()->size());
+    bare.setPlainText(text);
+    bare.show();
+    QCoreApplication::processEvents();
+
+    for (auto _ : state) {
+        std::vector<double> parses, stamps, clicks, bareEdits;
+        qint64 mostParses = 0;
+        for (int i = 0; i < Acts; ++i) {
+            TranscriptParser parser = window->createTranscriptParser();
+            parser.setFrameRate(30);
+            parses.push_back(millisecondsOf([&] {
+                benchmark::DoNotOptimize(parser.parseDOM(field->toPlainText()).spanCount());
+            }));
+
+            // A keystroke in the talk of the second line, then a stamp there.
+            QTextCursor cursor = field->textCursor();
+            cursor.setPosition(int(text.indexOf(u'\n')) + 30);
+            field->setTextCursor(cursor);
+            typeKey(field, QChar(char16_t(u'a' + i % 26)));
+            pane->setAdjustedCurrentTime(TimeCode(600 * (i + 1), 600));
+            qint64 before = window->parsesMade();
+            stamps.push_back(millisecondsOf([&] { window->insertCurrentTime(); }));
+            mostParses = std::max(mostParses, window->parsesMade() - before);
+
+            // The same edit in a bare text control, for what the edit itself costs.
+            QTextCursor bareCursor(bare.document());
+            bareCursor.setPosition(int(text.indexOf(u'\n')) + 30);
+            bareEdits.push_back(millisecondsOf([&] {
+                bareCursor.insertText(u"[00:00:01.00]"_s);
+                bare.setTextCursor(bareCursor);
+            }));
+
+            // A keystroke, then a click on the first code: it seeks.
+            typeKey(field, u'b');
+            const QPoint at = characterCentre(field, 3);
+            before = window->parsesMade();
+            clicks.push_back(millisecondsOf([&] {
+                QTest::mouseClick(field->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            }));
+            mostParses = std::max(mostParses, window->parsesMade() - before);
+            if (pane->adjustedCurrentTime().getSeconds() > 0.5)
+                state.SkipWithError("the click did not seek");
+            QCoreApplication::processEvents();
+        }
+        const double parse50 = percentile(parses, 0.5), parse99 = percentile(parses, 0.99);
+        const double stamp50 = percentile(stamps, 0.5), stamp99 = percentile(stamps, 0.99);
+        const double click50 = percentile(clicks, 0.5), click99 = percentile(clicks, 0.99);
+        state.counters["bare_edit_p50_ms"] = percentile(bareEdits, 0.5);
+        state.counters["stamp_to_bare_edit_p50"] = stamp50 / percentile(bareEdits, 0.5);
+        state.counters["most_parses_per_act"] = double(mostParses);
+        state.counters["parse_p50_ms"] = parse50;
+        state.counters["parse_p99_ms"] = parse99;
+        state.counters["stamp_p50_ms"] = stamp50;
+        state.counters["stamp_p99_ms"] = stamp99;
+        state.counters["click_p50_ms"] = click50;
+        state.counters["click_p99_ms"] = click99;
+        state.counters["stamp_p50_ratio"] = stamp50 / parse50;
+        state.counters["stamp_p99_ratio"] = stamp99 / parse99;
+        state.counters["click_p50_ratio"] = click50 / parse50;
+        state.counters["click_p99_ratio"] = click99 / parse99;
+        const bool met = stamp50 <= 1.5 * parse50 && stamp99 <= 1.5 * parse99
+                         && click50 <= 1.5 * parse50 && click99 <= 1.5 * parse99;
+        state.SetLabel(met ? "targets met" : "TARGET MISSED");
+    }
+    delete window;
+}
+
 } // namespace
 
 BENCHMARK(OpenTranscript)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StampAndClick)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -1,5 +1,6 @@
 #include "window/gui/transcriptwindow.h"
 
+#include "app/builtinpictures.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/mycolors.h"
 #include "base/logger.h"
@@ -12,22 +13,24 @@
 #include "controls/gui/transcriptfield.h"
 #include "controls/gui/transcriptfieldsyntaxtext.h"
 #include "controls/transcriptsyntaxmanager.h"
-#include "app/builtinpictures.h"
 #include "input/shortcutservice.h"
 #include "library/libraryservices.h"
 #include "media/filetypemanager.h"
 #include "media/filetyperegistry.h"
 #include "media/gui/mediacontainer.h"
+#include "media/mediaattributes.h"
 #include "media/mediaprovider.h"
 #include "storage/apppreferences.h"
 #include "transcript/transcriptcontent.h"
 #include "transcript/transcriptdocument.h"
+#include "transcript/transcriptdom.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
 #include "window/gui/transcriptsettingsbutton.h"
 #include "window/windowlayout.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -36,6 +39,10 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -142,6 +149,8 @@ TranscriptWindow::~TranscriptWindow()
 {
     stopListening();
     static_cast<Content *>(m_content)->resized = nullptr;
+    if (m_services.shortcuts)
+        m_services.shortcuts->removeTarget(this);
     // The colouring lets go of the text before the text goes, and the panes of the document
     // before the document goes (the base class owns it).
     mSyntax.reset();
@@ -183,11 +192,38 @@ void TranscriptWindow::installMenus()
         doSave(true);
         return true;
     });
-    handlers->setEnabler([](MenuModel &items) {
+    handlers->bind(u"EditPasteTime"_s, [this] {
+        insertCurrentTime();
+        return true;
+    });
+    handlers->bind(u"EditCopyTime"_s, [this] {
+        const TimeCode now = getCurrentTime();
+        QGuiApplication::clipboard()->setText(formatTimeCode(&now));
+        return true;
+    });
+    handlers->bind(u"MediaGo"_s, [this] {
+        doGoTime();
+        return true;
+    });
+    handlers->bind(u"TranscriptSyncOnce"_s, [this] {
+        syncTranscriptToMedia();
+        return true;
+    });
+    handlers->bind(u"MediaShowInformation"_s, [this] {
+        showDefineMedia();
+        return true;
+    });
+    handlers->setEnabler([this](MenuModel &items) {
         items.setEnabled(u"FileSaveAs"_s, true);
         // The window always holds its document, clean or not.
         items.setEnabled(u"FileSave"_s, true);
         items.setEnabled(u"FileClose"_s, true);
+        const MediaAttributes &media = getCurrentProvider()->attrs();
+        items.setEnabled(u"EditCopyTime"_s, media.canGetPosition);
+        items.setEnabled(u"EditPasteTime"_s, media.canGetPosition);
+        items.setEnabled(u"TranscriptSyncOnce"_s, media.canGetPosition);
+        items.setEnabled(u"MediaShowInformation"_s, true);
+        items.setEnabled(u"MediaGo"_s, media.canSetPosition);
     });
 }
 
@@ -250,7 +286,9 @@ void TranscriptWindow::createControls()
     }
     connect(mMyTranscript, &ModeAwareTextArea::subTextChange, this,
             &TranscriptWindow::MyTranscript_subTextChange);
+    mMyTranscript->installEventFilter(this);
     mMyTranscript->viewport()->installEventFilter(this);
+    mMyTranscript->viewport()->setMouseTracking(true);
     // While the text has the focus it answers these items itself.
     auto *fieldMenus = new MenuHandlers(MenuHandlers::Role::Control, mMyTranscript);
     TranscriptField *field = mMyTranscript;
@@ -501,6 +539,8 @@ void TranscriptWindow::AutoSaveTimer_Action()
 
 void TranscriptWindow::GameComboTimer_Action()
 {
+    if (m_services.shortcuts)
+        m_services.shortcuts->pollGameCombos(this);
 }
 
 // --- activation, closing, drops ------------------------------------------------------------
@@ -518,11 +558,15 @@ void TranscriptWindow::changeEvent(QEvent *event)
 
 void TranscriptWindow::Event_Activate()
 {
+    if (m_services.shortcuts)
+        m_services.shortcuts->setTarget(this);
     checkFileStatus();
 }
 
 void TranscriptWindow::Event_Deactivate()
 {
+    if (m_services.shortcuts)
+        m_services.shortcuts->removeTarget(this);
 }
 
 void TranscriptWindow::closeEvent(QCloseEvent *event)
@@ -539,6 +583,8 @@ void TranscriptWindow::Event_Close()
         b->removeListener(this);
     // Nothing reaches a closed window, also not from another bus.
     stopListening();
+    if (m_services.shortcuts)
+        m_services.shortcuts->removeTarget(this);
     mStyleTextTimer->stop();
     mAutoSaveTimer->stop();
     mGameComboTimer->stop();
@@ -597,6 +643,25 @@ void TranscriptWindow::dropEvent(QDropEvent *event)
 
 bool TranscriptWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == mMyTranscript) {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Alt)
+                updateHover(m_lastHover, key->modifiers() | Qt::AltModifier);
+            // The last key code stands in as the tab key's, as it always did.
+            return checkForShortcut(key->text(), 9);
+        }
+        case QEvent::KeyRelease: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Alt)
+                updateHover(m_lastHover, key->modifiers() & ~Qt::AltModifier);
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
     if (watched != mMyTranscript->viewport())
         return DocumentWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -604,6 +669,22 @@ bool TranscriptWindow::eventFilter(QObject *watched, QEvent *event)
         // The text shows: now the media player.
         if (m_paneWaitsForProvider)
             QTimer::singleShot(0, this, &TranscriptWindow::initializePane);
+        return false;
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        updateHover(mouse->position().toPoint(), mouse->modifiers());
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        return MyTranscript_MouseDown(mouse->position().toPoint(), mouse->modifiers());
+    }
+    case QEvent::Leave:
+        m_lastHover = QPoint(-1, -1);
+        setHand(false);
         return false;
     case QEvent::DragEnter:
     case QEvent::DragMove:
@@ -623,6 +704,67 @@ bool TranscriptWindow::eventFilter(QObject *watched, QEvent *event)
     default:
         return false;
     }
+}
+
+// --- time codes as links ---------------------------------------------------------------------
+
+qsizetype TranscriptWindow::characterAt(const QPoint &viewportPoint) const
+{
+    const QTextCursor nearest = mMyTranscript->cursorForPosition(viewportPoint);
+    const QTextBlock block = nearest.block();
+    const QTextLayout *layout = block.layout();
+    if (!block.isValid() || !layout)
+        return -1;
+    const QPointF inDocument(viewportPoint.x() + mMyTranscript->horizontalScrollBar()->value(),
+                             viewportPoint.y() + mMyTranscript->verticalScrollBar()->value());
+    const QPointF inBlock = inDocument - layout->position();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        if (inBlock.y() < line.y() || inBlock.y() >= line.y() + line.height())
+            continue;
+        if (inBlock.x() < line.x() || inBlock.x() >= line.x() + line.naturalTextWidth())
+            return -1;
+        const int offset = line.xToCursor(inBlock.x(), QTextLine::CursorOnCharacter);
+        if (offset < line.textStart() || offset >= line.textStart() + line.textLength())
+            return -1;
+        return block.position() + offset;
+    }
+    return -1;
+}
+
+void TranscriptWindow::setHand(bool hand)
+{
+    if (hand == m_handShown)
+        return;
+    m_handShown = hand;
+    // The text's own cursor: it goes with the pointer's stay over the text and with the window.
+    mMyTranscript->viewport()->setCursor(hand ? Qt::PointingHandCursor : Qt::IBeamCursor);
+}
+
+void TranscriptWindow::updateHover(const QPoint &viewportPoint, Qt::KeyboardModifiers modifiers)
+{
+    m_lastHover = viewportPoint;
+    bool link = false;
+    // Alt turns the links off; a view that lags behind the text shows no link.
+    if (!modifiers.testFlag(Qt::AltModifier) && viewportPoint.x() >= 0 && viewIsCurrent()) {
+        const qsizetype character = characterAt(viewportPoint);
+        link = character >= 0 && dom().timecodeAtCharPos(character) != nullptr;
+    }
+    setHand(link);
+}
+
+bool TranscriptWindow::MyTranscript_MouseDown(const QPoint &viewportPoint,
+                                              Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers.testFlag(Qt::AltModifier))
+        return false;
+    // The click goes by the text as it is now, and by the very character the hand is over.
+    const std::optional<TimeCodeSpot> code = timeCodeAt(characterAt(viewportPoint));
+    setHand(code.has_value());
+    if (!code)
+        return false;
+    setCurrentTime(code->time);
+    return true;
 }
 
 void TranscriptWindow::displayMessage(const QString &message, const QString &explanation,

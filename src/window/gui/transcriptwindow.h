@@ -3,12 +3,18 @@
 #include "app/documentwindow.h"
 #include "base/zyl_listener.h"
 #include "controls/transcriptsyntaxwindow.h"
+#include "input/shortcutreceiver.h"
 #include "media/gui/mediapanehost.h"
+#include "timecode/timecode.h"
+#include "timecode/timecodeformatter.h"
 #include "window/gui/transcriptfooterlabel.h"
 #include "window/gui/transcriptwindowservices.h"
 
 #include <QList>
 #include <QPointer>
+
+#include <optional>
+#include <utility>
 
 #include <memory>
 
@@ -20,13 +26,17 @@ QT_END_NAMESPACE
 
 namespace Qix {
 
+class ActionCommand;
 class AppPreferences;
 class MediaContainer;
 class MediaProvider;
 class MediaReference;
 class SmartSplitter;
 class TranscriptDocument;
+class TranscriptDOM;
 class TranscriptField;
+class TranscriptParser;
+class TranscriptTimeSpan;
 class TranscriptFieldSyntaxText;
 class TranscriptSettingsButton;
 class TranscriptSyntaxManager;
@@ -45,7 +55,8 @@ class TranscriptWindow : public DocumentWindow,
                          public ZYL_Listener,
                          public MediaPaneHost,
                          public TranscriptSyntaxWindow,
-                         public TranscriptFooterSource
+                         public TranscriptFooterSource,
+                         public ShortcutReceiver
 {
     Q_OBJECT
 
@@ -149,12 +160,87 @@ public:
     void exportCurrentFrame();
 
     // MediaPaneHost
+    /// Stamps the media's current time at the caret, replacing the time code the caret or the
+    /// selection is in, as one edit; the caret ends after it. Nothing without a media pane.
     void insertCurrentTime() override;
+    /// Asks for a time, moves the media there and, when asked, brings the text to it.
     void doGoTime() override;
     /// Asks for a media file (the define-media dialog stands in), unless the pane is loading.
     void showDefineMedia() override;
     void providerEvent(MediaProvider *provider, int eventCode) override;
     QWidget *dialogParent() override { return this; }
+
+    // --- shortcuts and commands ------------------------------------------------------------
+    void doShortcut(const std::shared_ptr<QZ_Shortcut> &shortcut) override;
+    void doShortcutRelease(const std::shared_ptr<QZ_Shortcut> &shortcut) override;
+    /// The window runs 6, 51, 30, 50 and 60 to 63 itself; every other action goes to the pane.
+    virtual void doRemoteCommand(ActionCommand &command);
+    /// Every release goes to the pane.
+    virtual void doRemoteCommandRelease(const ActionCommand &command);
+    /// Counts presses of Skip Back less than 0.75 s apart into parameter 1.
+    void processSkipback(ActionCommand &command);
+    /// The media column at a percentage of the media's natural width (no number: 0).
+    virtual void setMediaSize(const QString &percent);
+    /// Whether the key is a shortcut the manager holds; never, while shortcuts are off.
+    bool checkForShortcut(const QString &key, qint64 code) const;
+    /// Snippets join the window later: nothing yet.
+    virtual void insertSnippet(const QString &snippet, const QString &name);
+    virtual void doInsertSnippet();
+
+    // --- time codes ----------------------------------------------------------------------
+    /// A time code of the text as it is now: where it stands and what it says.
+    struct TimeCodeSpot
+    {
+        qsizetype offset = 0; ///< its first character
+        qsizetype length = 0; ///< with its brackets and source name
+        TimeCode time;
+    };
+    /// The time code that holds the caret (after its first and before its last character) or
+    /// the whole selection, in the text as it is now.
+    std::optional<TimeCodeSpot> findTimeCodeSpanContainingSelection();
+    /// The time code whose characters include the one at the position, in the text as it is
+    /// now; none in plain text.
+    std::optional<TimeCodeSpot> timeCodeAt(qsizetype position);
+    /// The pane's current time in document time.
+    TimeCode getCurrentTime() const;
+    void setCurrentTime(const TimeCode &time);
+    /// In the document's format; empty for none.
+    QString formatTimeCode(const TimeCode *time) const;
+    TimeCodeFormatter getTimeCodeFormatter() const;
+    QString getTimeCodeFormat() const;
+    bool getOmitFrames() const;
+    bool getIncludeSourceName() const;
+    bool getRecognizeUnbracketedTimeCodes() const;
+
+    // --- the parsed view -----------------------------------------------------------------
+    /// The newest parse the colouring has handed over; an empty view before any.
+    const TranscriptDOM &dom();
+    /// Parses the current text at once when it changed since the last parse, so the next dom()
+    /// matches it.
+    void updateDOM();
+    TranscriptParser createTranscriptParser() const;
+    /// The times of all time codes of the current text, in time order.
+    QList<TimeCode> getTranscriptTimeCodes();
+    /// The time codes of the view as it is (not refreshed).
+    qsizetype timeCodeCount();
+
+    // --- navigation ----------------------------------------------------------------------
+    /// Selects the next time code at or after the end of the selection (forward) or the last
+    /// one before its start, and moves the media there; beeps when there is none.
+    virtual void selectNextPrevTime(bool forward);
+    /// Moves the media to the next later or the previous earlier time code by time.
+    virtual void goNextPrevTime(bool forward);
+    /// Moves the media to the time code at the character position; beeps off any code.
+    void doCommandClick(qsizetype position);
+    /// Selects the time code belonging to the time and scrolls it into view.
+    void scrollFieldTo(const TimeCode &time);
+    void syncTranscriptToMedia();
+    /// The character under a point of the text's viewport; -1 where there is none.
+    qsizetype characterAt(const QPoint &viewportPoint) const;
+    /// Whether the pointer shows the hand over the text now.
+    bool showsLinkCursor() const { return m_handShown; }
+    /// Parses the window had made of the text (its view, or one paragraph), for the record.
+    qint64 parsesMade() const { return m_parses; }
 
     // --- layout ----------------------------------------------------------------------------
     /// The splitter's left edge less the gap.
@@ -163,7 +249,7 @@ public:
     void adjustLeftColumn();
     /// A media column of width pixels (at least 240); growWindow lets the window widen up to
     /// the right edge of its screen's available area.
-    void resizeLeftColumn(int width, bool growWindow);
+    virtual void resizeLeftColumn(int width, bool growWindow);
     void adjustSplitterLimits() {}
     /// Widens (or narrows) the window by delta, at most to its screen's right edge.
     void expandWindow(int delta);
@@ -218,6 +304,20 @@ private:
     void displayMessage(const QString &message, const QString &explanation,
                         const QString &title);
     bool paneIsLoading() const;
+    /// The pane with its provider; none without a pane.
+    MediaContainer *pane();
+    void beep();
+    qint64 ticks() const;
+    /// The view answers for the text as it is now.
+    bool viewIsCurrent() const;
+    void selectSpan(qsizetype offset, qsizetype length);
+    /// The time codes around a position as the text is now: the view when it is current, else
+    /// the paragraph that holds the position, parsed on its own; and where that view starts.
+    std::pair<const TranscriptDOM *, qsizetype> viewAround(qsizetype position);
+    static std::optional<TimeCodeSpot> spotOf(const TranscriptTimeSpan *span, qsizetype base);
+    void updateHover(const QPoint &viewportPoint, Qt::KeyboardModifiers modifiers);
+    void setHand(bool hand);
+    bool MyTranscript_MouseDown(const QPoint &viewportPoint, Qt::KeyboardModifiers modifiers);
     bool isLocked(const QString &file) const;
     /// The available area of the screen that holds the point.
     std::optional<QRect> screenAt(const QPoint &point) const;
@@ -247,12 +347,21 @@ private:
     std::unique_ptr<TranscriptFieldSyntaxText> m_syntaxText;
     std::unique_ptr<TranscriptSyntaxManager> mSyntax;
 
+    std::shared_ptr<TranscriptDOM> mDOM;
+    // One paragraph's parse while the view lags behind, kept while that paragraph is unchanged.
+    std::shared_ptr<TranscriptDOM> m_paragraphView;
+    int m_paragraphNumber = -1;
+    int m_paragraphRevision = -1;
+    qsizetype m_paragraphStart = -1;
+    qint64 m_parses = 0;
     qint64 mLastSkipback = 0;
     qint64 mSkipCount = 0;
     bool fBlockUpdates = false;
     bool fOKToResize = false;
     bool m_closed = false;
     bool m_constructing = true;
+    bool m_handShown = false;
+    QPoint m_lastHover{-1, -1};
     // The current pane is embedded but has made no provider yet.
     bool m_paneWaitsForProvider = false;
     ViewModes m_viewMode = ViewModes::Transcript;

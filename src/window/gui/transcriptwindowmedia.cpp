@@ -245,14 +245,4 @@ void TranscriptWindow::exportCurrentFrame()
         failed();
 }
 
-// --- the time bar's requests -------------------------------------------------------------------
-
-void TranscriptWindow::insertCurrentTime()
-{
-}
-
-void TranscriptWindow::doGoTime()
-{
-}
-
 } // namespace Qix

@@ -17,6 +17,10 @@ namespace Qix {
 class AppPreferences;
 class DialogUtilities;
 class FileTypeManager;
+class TimeCode;
+class TimeCodeFormatter;
+class TranscriptDOM;
+struct GoToTimeChoice;
 class LibraryRecorder;
 class MediaContainer;
 class MediaPaneHost;
@@ -66,6 +70,16 @@ struct TranscriptWindowServices
     /// Whether the program may not write a document file. Unset: an existing file that is not
     /// writable.
     std::function<bool(const QString &file)> fileIsLocked = {};
+    /// The system tick counter, 60 ticks a second (quick presses of Skip Back). Unset: a
+    /// monotonic clock.
+    std::function<qint64()> ticks = {};
+    /// The system beep. Unset: QApplication::beep.
+    std::function<void()> beep = {};
+    /// The go-to-time dialog: the chosen time and scroll flag, none when cancelled. Unset: the
+    /// program's small dialog.
+    std::function<std::optional<GoToTimeChoice>(QWidget *parent, const TimeCodeFormatter &formatter,
+                                                const TimeCode &start, const TranscriptDOM &view)>
+        goToTime = {};
     /// The Document Settings dialog for a window; true when it was confirmed. Unset: the
     /// settings button is disabled.
     std::function<bool(TranscriptWindow &window)> documentSettings = {};

@@ -15,6 +15,8 @@
 #include "base/gui/scripteddialogrunner.h"
 #include "base/logger.h"
 #include "controls/gui/transcriptfield.h"
+#include "input/qz_shortcut.h"
+#include "transcript/transcriptdom.h"
 #include "media/filetypesets.h"
 #include "media/gui/mediacontainer.h"
 #include "media/gui/playpausebutton.h"
@@ -24,10 +26,13 @@
 #include "window/gui/transcriptwindow.h"
 
 #include "media/generatedmedia.h"
+#include "textpoints.h"
 
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -59,6 +64,8 @@ struct ProgramFixture
             return windows.create(std::move(document), host);
         };
         app = std::make_unique<App>(std::move(services));
+        // Not the first run: the library window (a web page) stays closed.
+        settings.setFirstTimeLibrary(false);
         app->Event_Open();
         scheduler.run(u"dispatchEvents"_s);
         scheduler.run(u"startupCore"_s);
@@ -123,20 +130,49 @@ bool loaded(TranscriptWindow *window)
            && provider->attrs().duration > 0 && !pane->LoadingTimer()->isActive();
 }
 
+// A new document's window with a generated WAV dropped on its text, loaded.
+class WindowProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (media.wav.isEmpty())
+            GTEST_SKIP() << "sox is not installed";
+        w = f.newWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), u"untitled[*] - QixNoterra"_s);
+        dropFile(w->MyTranscript()->viewport(), media.wav);
+        ASSERT_TRUE(waitFor([&] { return loaded(w); }));
+    }
+
+    // File > Save as name, the window closed (another keeps the program running), the file
+    // opened again.
+    TranscriptWindow *saveCloseAndReopen(const QString &name)
+    {
+        const QString file = f.dir.filePath(name);
+        f.runner.addAnswer(ChosenFile{file});
+        EXPECT_TRUE(f.app->menus().choose(w, u"FileSave"_s));
+        EXPECT_FALSE(w->isWindowModified());
+        QPointer<TranscriptWindow> closing = w;
+        EXPECT_NE(f.newWindow(), nullptr);
+        EXPECT_TRUE(closing->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closing.isNull());
+        f.app->doOpenFile(file, true);
+        auto *again = qobject_cast<TranscriptWindow *>(f.app->getDocumentByFile(file));
+        EXPECT_NE(again, nullptr);
+        return again;
+    }
+
+    GeneratedMedia media;
+    ProgramFixture f;
+    TranscriptWindow *w = nullptr;
+};
+
 } // namespace
 
-TEST(WindowProgram, a_new_document_takes_a_dropped_wav_plays_saves_and_opens_again)
+TEST_F(WindowProgram, a_new_document_takes_a_dropped_wav_plays_saves_and_opens_again)
 {
-    GeneratedMedia media;
-    if (media.wav.isEmpty())
-        GTEST_SKIP() << "sox is not installed";
-    ProgramFixture f;
-    TranscriptWindow *w = f.newWindow();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), u"untitled[*] - QixNoterra"_s);
-
-    dropFile(w->MyTranscript()->viewport(), media.wav);
-    ASSERT_TRUE(waitFor([&] { return loaded(w); }));
     w->MyTranscript()->setFocus();
     QTest::keyClicks(w->MyTranscript(), u"Interview begins"_s);
     EXPECT_TRUE(w->isWindowModified());
@@ -146,26 +182,57 @@ TEST(WindowProgram, a_new_document_takes_a_dropped_wav_plays_saves_and_opens_aga
     ASSERT_TRUE(waitFor([&] { return pane->adjustedCurrentTime().getSeconds() > 1.0; }));
     QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
 
-    const QString file = f.dir.filePath(u"interview.qixntr"_s);
-    f.runner.addAnswer(ChosenFile{file});
-    ASSERT_TRUE(f.app->menus().choose(w, u"FileSave"_s));
-    EXPECT_FALSE(w->isWindowModified());
-    EXPECT_EQ(w->windowTitle(), u"interview.qixntr[*] - QixNoterra"_s);
-
-    QPointer<TranscriptWindow> closing = w;
-    // Another window keeps the program running while this one closes.
-    TranscriptWindow *other = f.newWindow();
-    ASSERT_NE(other, nullptr);
-    ASSERT_TRUE(closing->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(closing.isNull());
-
-    f.app->doOpenFile(file, true);
-    auto *again = qobject_cast<TranscriptWindow *>(f.app->getDocumentByFile(file));
+    TranscriptWindow *again = saveCloseAndReopen(u"interview.qixntr"_s);
     ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->windowTitle(), u"interview.qixntr[*] - QixNoterra"_s);
     EXPECT_EQ(again->MyTranscript()->toPlainText(), u"Interview begins"_s);
     EXPECT_EQ(again->transcriptDocument().media().getFile().value_or(QString()), media.wav);
     EXPECT_TRUE(waitFor([&] { return loaded(again); })) << "the WAV loads";
     EXPECT_FALSE(again->transcriptDocument().isDirty());
     EXPECT_EQ(f.runner.misses(), 0);
+}
+
+TEST_F(WindowProgram, three_stamps_while_playing_a_click_seeks_and_the_codes_come_back)
+{
+    MediaContainer *pane = w->getCurrentContainer();
+    TranscriptField *text = w->MyTranscript();
+    text->setFocus();
+
+    auto stamp = std::make_shared<QZ_Shortcut>();
+    stamp->action = 6;
+    stamp->name = u"Stamp"_s;
+    QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
+    ASSERT_TRUE(waitFor([&] { return pane->adjustedCurrentTime().getSeconds() > 0.3; }));
+    w->doShortcut(stamp);
+    QTest::keyClicks(text, u" First words. "_s);
+    ASSERT_TRUE(waitFor([&] { return pane->adjustedCurrentTime().getSeconds() > 1.0; }));
+    w->doShortcut(stamp);
+    QTest::keyClicks(text, u" Second words. "_s);
+    ASSERT_TRUE(waitFor([&] { return pane->adjustedCurrentTime().getSeconds() > 1.7; }));
+    QTest::keyClick(text, Qt::Key_Semicolon, Qt::ControlModifier);
+    QTest::keyClicks(text, u" Third."_s);
+    QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
+
+    const QString typed = text->toPlainText();
+    const QRegularExpression code(u"\\[\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\]"_s);
+    ASSERT_EQ(typed.count(code), 3) << typed.toStdString();
+    w->updateDOM();
+    ASSERT_EQ(w->dom().spanCount(), 3);
+    const TranscriptTimeSpan &second = w->dom().spans().at(1);
+    const double secondTime = second.time().getSeconds();
+    EXPECT_LT(w->dom().spans().at(0).time().getSeconds(), secondTime);
+
+    // A click on the second code seeks to it.
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      characterCentre(text, int(second.offsetChars()) + 3));
+    ASSERT_TRUE(waitFor([&] {
+        return std::abs(pane->adjustedCurrentTime().getSeconds() - secondTime) < 1.0 / 30;
+    })) << pane->adjustedCurrentTime().getSeconds() << " for " << secondTime;
+
+    TranscriptWindow *again = saveCloseAndReopen(u"stamped.qixntr"_s);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->MyTranscript()->toPlainText(), typed);
+    again->updateDOM();
+    EXPECT_EQ(again->dom().spanCount(), 3);
+    EXPECT_DOUBLE_EQ(again->dom().spans().at(1).time().getSeconds(), secondTime);
 }

@@ -127,6 +127,7 @@ struct WindowFixture
                 return screen;
             return std::nullopt;
         };
+        services.beep = [this] { ++beeps; };
         services.impreciseWarning = [this](QWidget *, bool checkbox) {
             warnings << (checkbox ? QStringLiteral("warning with switch")
                                   : QStringLiteral("warning"));
@@ -173,19 +174,21 @@ struct WindowFixture
         return document;
     }
 
-    Qix::TranscriptWindow *open(std::unique_ptr<Qix::AppDocument> document)
+    template<class Window = Qix::TranscriptWindow>
+    Window *open(std::unique_ptr<Qix::AppDocument> document)
     {
         Qix::TranscriptDocument *transcript = Qix::TranscriptDocumentSource::unwrap(*document);
-        auto *window = new Qix::TranscriptWindow(std::move(document), *transcript, host, services);
+        auto *window = new Window(std::move(document), *transcript, host, services);
         windows.append(window);
         // What the text's first paint does: the pane makes its provider.
         window->getCurrentContainer();
         return window;
     }
 
-    Qix::TranscriptWindow *openShown(std::unique_ptr<Qix::AppDocument> document)
+    template<class Window = Qix::TranscriptWindow>
+    Window *openShown(std::unique_ptr<Qix::AppDocument> document)
     {
-        Qix::TranscriptWindow *window = open(std::move(document));
+        Window *window = open<Window>(std::move(document));
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return window;
@@ -248,6 +251,7 @@ struct WindowFixture
     Qix::TranscriptWindowServices services;
     QRect screen{0, 0, 1600, 1000};
     QStringList warnings;
+    int beeps = 0;
     std::function<void(FakeProvider &)> setUpFake = [](FakeProvider &fake) {
         fake.attributes().width = 640;
         fake.attributes().height = 360;
