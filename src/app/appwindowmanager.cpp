@@ -85,6 +85,15 @@ QList<DocumentWindow *> AppWindowManager::getTranscriptWindows() const
     return m_app.windowList().documentWindows();
 }
 
+DocumentWindow *AppWindowManager::getWindowReadyToTranscribe() const
+{
+    for (DocumentWindow *window : getTranscriptWindows()) {
+        if (window->readyToTranscribe())
+            return window;
+    }
+    return nullptr;
+}
+
 void AppWindowManager::doWindowMinimize()
 {
     if (QWidget *window = frontDocumentWindow())

@@ -38,6 +38,8 @@ public:
     /// The front-most document-kind window, visible or not.
     QWidget *frontDocumentWindow() const;
     QList<DocumentWindow *> getTranscriptWindows() const;
+    /// The front-most document window that could transcribe its media now; none when none can.
+    DocumentWindow *getWindowReadyToTranscribe() const;
     void doWindowMinimize();
     /// Toggles the front document window between maximized and normal.
     void doWindowZoom();

@@ -45,6 +45,8 @@ public:
     /// Shows a recorded transcription job without running anything; a window without a
     /// transcription pane ignores it.
     virtual void handleOpenWhisper(const WhisperJob &job) { Q_UNUSED(job); }
+    /// Whether the window could take a transcription request for its media now.
+    virtual bool readyToTranscribe() const { return false; }
 
     /// The close question: true refuses.
     virtual bool handleCancelClose() = 0;

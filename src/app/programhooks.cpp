@@ -192,14 +192,30 @@ namespace {
 class DocumentTranscribeWindows : public TranscribeWindows
 {
 public:
-    explicit DocumentTranscribeWindows(std::function<DialogUtilities *()> dialogs)
-        : m_dialogs(std::move(dialogs))
+    DocumentTranscribeWindows(std::function<App *()> app,
+                              std::function<DialogUtilities *()> dialogs)
+        : m_app(std::move(app))
+        , m_dialogs(std::move(dialogs))
     {}
     std::optional<TranscribeCandidate> windowReadyToTranscribe() override
     {
-        // TODO: the window manager's getWindowReadyToTranscribe, once the document windows
-        // hold media that can be transcribed; until then no window is ready.
-        return std::nullopt;
+        App *app = m_app();
+        DocumentWindow *window = app && app->windowManager()
+                                     ? app->windowManager()->getWindowReadyToTranscribe()
+                                     : nullptr;
+        TranscriptDocument *document
+            = window && window->document() ? TranscriptDocumentSource::unwrap(*window->document())
+                                           : nullptr;
+        if (!document)
+            return std::nullopt;
+        const QPointer<DocumentWindow> shown = window;
+        return TranscribeCandidate{document, document->media().getName(), [shown] {
+                                       if (!shown)
+                                           return;
+                                       shown->show();
+                                       shown->raise();
+                                       shown->activateWindow();
+                                   }};
     }
     bool askTranscribeWithNewModel(const QString &mediaName) override
     {
@@ -208,6 +224,7 @@ public:
     }
 
 private:
+    std::function<App *()> m_app;
     std::function<DialogUtilities *()> m_dialogs;
 };
 
@@ -240,7 +257,7 @@ void ProgramStartupHooks::createModelManager()
         return;
     m_modelImporter = std::make_unique<DialogModelImporter>(m_dialogs);
     m_transcribeWindows
-        = std::make_unique<DocumentTranscribeWindows>([this] { return m_dialogUtilities; });
+        = std::make_unique<DocumentTranscribeWindows>(m_app, [this] { return m_dialogUtilities; });
     ModelManagerServices services;
     services.dialogs = &m_dialogs;
     if (App *app = m_app())

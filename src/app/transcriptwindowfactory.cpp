@@ -7,10 +7,54 @@
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "controls/hunspellchecker.h"
+#include "formats/formatplugins.h"
+#include "formats/gui/formatplugindialogs.h"
 #include "library/librarydatabase.h"
+#include "transcription/transcriptionservice.h"
+#include "transcription/whisperjob.h"
 #include "window/gui/transcriptwindow.h"
 
 namespace Qix {
+
+namespace {
+
+// The start-up's transcription service as it is at each call: the stand-in until the speech
+// models are set up, the program's service after.
+class HookedTranscription : public TranscriptionService
+{
+public:
+    explicit HookedTranscription(ProgramStartupHooks &hooks)
+        : m_hooks(hooks)
+    {}
+    bool transcriptionAvailable() const override
+    {
+        return m_hooks.transcription().transcriptionAvailable();
+    }
+    bool hasAvailableModels() const override { return m_hooks.transcription().hasAvailableModels(); }
+    void showModelsWindow() override { m_hooks.transcription().showModelsWindow(); }
+    std::optional<WhisperJob> newJobForFile(const QString &mediaFile) override
+    {
+        return m_hooks.transcription().newJobForFile(mediaFile);
+    }
+    bool configureJob(WhisperJob &job, QWidget *parent) override
+    {
+        return m_hooks.transcription().configureJob(job, parent);
+    }
+    bool askToTranscribe(QWidget *parent) override
+    {
+        return m_hooks.transcription().askToTranscribe(parent);
+    }
+    std::unique_ptr<TranscriptionPane> createPane(QWidget *parent,
+                                                  TranscriptionPaneEvents events) override
+    {
+        return m_hooks.transcription().createPane(parent, std::move(events));
+    }
+
+private:
+    ProgramStartupHooks &m_hooks;
+};
+
+} // namespace
 
 TranscriptWindowFactory::TranscriptWindowFactory(std::function<App *()> app,
                                                  ProgramStartupHooks &hooks,
@@ -20,6 +64,8 @@ TranscriptWindowFactory::TranscriptWindowFactory(std::function<App *()> app,
     , m_hooks(hooks)
     , m_settings(settings)
     , m_dialogs(dialogs)
+    , m_transcription(std::make_unique<HookedTranscription>(hooks))
+    , m_pluginDialogs(std::make_unique<FormatPluginDialogs>(dialogs))
 {}
 
 TranscriptWindowFactory::~TranscriptWindowFactory() = default;
@@ -51,6 +97,9 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
                                                 HunspellChecker::dictionaryName(*preferences)))
             m_spelling = std::move(opened).value();
     }
+    if (!m_formatPlugins)
+        m_formatPlugins = std::make_unique<RegisteredFormatPlugins>(host.dialogRunner(),
+                                                                    *m_pluginDialogs);
     TranscriptWindowServices services;
     services.broadcaster = app ? app->broadcaster() : nullptr;
     services.application = app;
@@ -61,6 +110,8 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
     services.library = this;
     services.textAreaPlugin = app ? app->textAreaPlugin() : nullptr;
     services.spelling = m_spelling.get();
+    services.transcription = m_transcription.get();
+    services.formatPlugins = m_formatPlugins.get();
     services.titleWithSuffix = [this](const QString &title) {
         App *owner = m_app();
         if (owner && owner->windowManager())

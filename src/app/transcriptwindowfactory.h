@@ -12,13 +12,16 @@ class AppDocument;
 class DialogUtilities;
 class DocumentWindow;
 class DocumentWindowHost;
+class FormatPluginDialogs;
+class FormatPlugins;
 class HunspellChecker;
 class PreferencesSettings;
 class ProgramStartupHooks;
+class TranscriptionService;
 
 /// Makes the program's document windows: a TranscriptWindow for every transcript document, the
 /// plain window for anything else. The windows reach the start-up's services (shortcuts, file
-/// types, library, preferences) as they are at the moment they ask.
+/// types, library, transcription, preferences) as they are at the moment they ask.
 class TranscriptWindowFactory : private LibraryRecorder
 {
 public:
@@ -37,6 +40,9 @@ private:
     PreferencesSettings &m_settings;
     DialogUtilities &m_dialogs;
     std::unique_ptr<HunspellChecker> m_spelling;
+    std::unique_ptr<TranscriptionService> m_transcription;
+    std::unique_ptr<FormatPluginDialogs> m_pluginDialogs;
+    std::unique_ptr<FormatPlugins> m_formatPlugins;
     bool m_spellingTried = false;
 };
 

@@ -1,6 +1,7 @@
 // The plug-in registry and the job context a window runs the plug-ins on.
 #include "plugintesting.h"
 
+#include "formats/formatplugins.h"
 #include "transcript/captionsdom.h"
 
 #include <QDir>
@@ -161,3 +162,43 @@ TEST_F(JobContext, chosen_export_file_is_remembered_and_a_cancel_keeps_it)
 }
 
 } // namespace
+
+// The windows' role over the registry.
+class RegisteredPlugins : public testing::Test, public PluginTest
+{
+protected:
+    RegisteredFormatPlugins plugins{files, pluginDialogs};
+};
+
+TEST_F(RegisteredPlugins, knows_the_registered_ids_only)
+{
+    for (const QString &id : {u"scc"_s, u"SCC"_s, u"fcpmarker"_s, u"dfxp"_s})
+        EXPECT_TRUE(plugins.hasPlugin(id)) << id.toStdString();
+    for (const QString &id : {u"html"_s, u"-"_s, u""_s, u"labs"_s})
+        EXPECT_FALSE(plugins.hasPlugin(id)) << id.toStdString();
+    FormatPlugins none;
+    EXPECT_FALSE(none.hasPlugin(u"scc"_s));
+    EXPECT_EQ(none.createContext(useDocument(u"x"_s, 30)), nullptr);
+}
+
+TEST_F(RegisteredPlugins, runs_a_plugin_on_a_context_with_the_given_dialogs)
+{
+    TranscriptDocument &d = useDocument(u"[00:00:01.00] one"_s, 30);
+    std::unique_ptr<ForeignDataContext> made = plugins.createContext(d);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->document(), &d);
+
+    // The import's file dialog is the one given; a file that cannot be read is its error.
+    files.answers = {path(u"missing.scc"_s)};
+    made->prepareForImport();
+    EXPECT_TRUE(plugins.importTranscript(u"scc"_s, *made));
+    EXPECT_EQ(files.requests.size(), 1);
+    EXPECT_EQ(made->errors(), u"Could not open missing.scc for importing."_s);
+
+    // An id without a plug-in runs nothing.
+    made->prepareForExport();
+    EXPECT_FALSE(plugins.exportTranscript(u"html"_s, *made));
+    EXPECT_FALSE(plugins.importTranscript(u"text"_s, *made));
+    EXPECT_EQ(files.requests.size(), 1);
+    EXPECT_FALSE(made->hasErrors());
+}

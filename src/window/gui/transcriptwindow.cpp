@@ -13,6 +13,7 @@
 #include "controls/gui/transcriptfield.h"
 #include "controls/gui/transcriptfieldsyntaxtext.h"
 #include "controls/transcriptsyntaxmanager.h"
+#include "formats/foreigndatacontext.h"
 #include "input/shortcutservice.h"
 #include "library/libraryservices.h"
 #include "media/filetypemanager.h"
@@ -24,6 +25,7 @@
 #include "transcript/transcriptcontent.h"
 #include "transcript/transcriptdocument.h"
 #include "transcript/transcriptdom.h"
+#include "transcription/transcriptionservice.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
@@ -394,7 +396,7 @@ void TranscriptWindow::handleMessage(const ZYL_Message &message)
     } else if (type == u"darkmode.changed"_s) {
         updateDarkMode();
     } else if (type == u"transcribe.request"_s) {
-        // Automatic transcription is not part of this window yet.
+        handleTranscribeRequest();
     } else if (type == u"transcript.change"_s) {
         const QString key = message.getParam(1).toString();
         if (key == u"virtual.file"_s)

@@ -28,6 +28,7 @@ namespace Qix {
 
 class ActionCommand;
 class AppPreferences;
+class ForeignDataContext;
 class MediaContainer;
 class MediaProvider;
 class MediaReference;
@@ -40,6 +41,9 @@ class TranscriptTimeSpan;
 class TranscriptFieldSyntaxText;
 class TranscriptSettingsButton;
 class TranscriptSyntaxManager;
+class TranscriptionPane;
+class TranscriptionService;
+class WhisperJob;
 
 /// The document window: one per open transcript document, for as long as it is open. The media
 /// pane fills the left column, the splitter bar stands beside it, and right of the bar the
@@ -267,6 +271,36 @@ public:
     static bool isClickDelimiter(const QString &text);
     static bool isWhiteSpace(const QString &text);
 
+    // --- automatic transcription (transcriptwindowtranscription.cpp) -------------------------
+    /// A model installed, the media an existing file, "Transcribe File" confirmed: the job
+    /// runs in the pane over the text. Without a model the models window shows instead.
+    void handleTranscribeRequest();
+    /// The pane takes the place of the text and runs the job.
+    void handleNewWhisper(const WhisperJob &job);
+    /// The pane takes the place of the text and shows the recorded job.
+    void handleOpenWhisper(const WhisperJob &job) override;
+    /// The text takes the pane's place again.
+    void handleCloseWhisper();
+    /// Whether the media pane holds media it can transcribe and runs no transcription.
+    bool readyToTranscribe() const override;
+    bool transcriptionAvailable() const override;
+    /// The transcription pane, made on first use; none without transcription.
+    TranscriptionPane *transcriptionPane();
+    /// The pane's events.
+    void WhisperContainer_closeTranscription();
+    void WhisperContainer_importTranscription(const QString &transcript);
+    qint64 WhisperContainer_currentFrameRate() const;
+    void WhisperContainer_timecodeClicked(double seconds);
+
+    // --- plug-in formats (transcriptwindowplugins.cpp) ----------------------------------------
+    /// Whether a plug-in is registered under id.
+    bool pluginFormatAvailable(const QString &id) const;
+    /// The plug-in's export of the document; false when it reported errors (shown once).
+    bool doPluginExport(const QString &id);
+    /// The plug-in's import into the text at the selection, or over all of it when the
+    /// plug-in says so; errors are shown once and leave the text as it was.
+    void doPluginImport(const QString &id);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -365,6 +399,14 @@ private:
     // The current pane is embedded but has made no provider yet.
     bool m_paneWaitsForProvider = false;
     ViewModes m_viewMode = ViewModes::Transcript;
+
+    TranscriptionService &transcription() const;
+    /// After the first load of newly assigned media: the prompt, then the request.
+    void offerTranscription(MediaProvider *provider);
+    /// Made on the first plug-in job, kept for the window's life; none without plug-ins.
+    ForeignDataContext *pluginContext();
+    std::unique_ptr<TranscriptionPane> mWhisperPane;
+    std::unique_ptr<ForeignDataContext> mPluginContext;
 };
 
 } // namespace Qix

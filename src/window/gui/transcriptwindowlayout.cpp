@@ -5,6 +5,7 @@
 #include "controls/gui/transcriptfield.h"
 #include "media/gui/mediacontainer.h"
 #include "media/mediaprovider.h"
+#include "transcription/transcriptionservice.h"
 #include "window/windowlayout.h"
 
 #include <QGuiApplication>
@@ -223,6 +224,8 @@ void TranscriptWindow::setViewMode(int mode)
         mWhisperContainer->setFocus();
         m_viewMode = ViewModes::Transcription;
     } else if (mode == int(ViewModes::Transcript)) {
+        if (mWhisperPane)
+            mWhisperPane->resetView();
         mWhisperContainer->hide();
         if (mMediaContainer)
             mMediaContainer->setTranscriptionInProgress(false);

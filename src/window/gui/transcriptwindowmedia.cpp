@@ -162,7 +162,7 @@ void TranscriptWindow::firstMediaLoad(MediaProvider *provider)
         else
             ImpreciseWarningDialog::notifyUser(this, true, m_services.preferences);
     }
-    // The transcription prompt and the usage report join with their subsystems.
+    offerTranscription(provider);
 }
 
 // --- choosing media ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@ namespace Qix {
 class AppPreferences;
 class DialogUtilities;
 class FileTypeManager;
+class FormatPlugins;
 class TimeCode;
 class TimeCodeFormatter;
 class TranscriptDOM;
@@ -30,6 +31,7 @@ class SpellChecker;
 class TextAreaPlugin;
 class TranscriptDocument;
 class TranscriptWindow;
+class TranscriptionService;
 class ZYL_Broadcaster;
 
 /// Everything a document window works through besides its host. None is owned; each outlives
@@ -83,6 +85,11 @@ struct TranscriptWindowServices
     /// The Document Settings dialog for a window; true when it was confirmed. Unset: the
     /// settings button is disabled.
     std::function<bool(TranscriptWindow &window)> documentSettings = {};
+    /// Automatic transcription: models, jobs and their settings, the prompt, the pane. None: no
+    /// transcription is offered.
+    TranscriptionService *transcription = nullptr;
+    /// The plug-in formats. None: no plug-in import or export.
+    FormatPlugins *formatPlugins = nullptr;
 };
 
 } // namespace Qix
