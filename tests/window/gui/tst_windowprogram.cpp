@@ -14,6 +14,7 @@
 #include "base/gui/dialogutilities.h"
 #include "base/gui/scripteddialogrunner.h"
 #include "base/logger.h"
+#include "storage/apppreferences.h"
 #include "controls/gui/transcriptfield.h"
 #include "input/qz_shortcut.h"
 #include "transcript/transcriptdom.h"
@@ -69,6 +70,8 @@ struct ProgramFixture
         app->Event_Open();
         scheduler.run(u"dispatchEvents"_s);
         scheduler.run(u"startupCore"_s);
+        // Media dropped in these runs is not offered for transcription.
+        settings.preferences()->setPromptToTranscribe(false);
     }
 
     ~ProgramFixture()
