@@ -165,7 +165,7 @@ void TranscriptWindow::WhisperContainer_importTranscription(const QString &trans
     // As plain text, as one edit: one Undo brings the old text back.
     mMyTranscript->insertWithAction(text, u"Insert Transcription"_s);
     // The new codes are coloured now, not after the next pause in typing.
-    mSyntax->parseImmediately();
+    updateDOM();
     mSyntax->updateField(ImportColouringBudgetMs);
 }
 
@@ -179,7 +179,7 @@ void TranscriptWindow::WhisperContainer_timecodeClicked(double seconds)
     // The page's number is outside input.
     if (!std::isfinite(seconds))
         return;
-    getCurrentContainer()->setAdjustedCurrentTime(TimeCode::fromSeconds(seconds));
+    setCurrentTime(TimeCode::fromSeconds(seconds));
 }
 
 } // namespace Qix
