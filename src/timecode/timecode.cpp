@@ -65,33 +65,25 @@ RateInfo rateInfo(qint64 rate)
     }
 }
 
-bool fitsInt64(double x)
+// A whole double as 64 bits; false for NaN, infinities and values outside the range.
+bool wholeToInt(double whole, qint64 &out)
 {
-    return x >= -kTwoPow63 && x < kTwoPow63;
+    if (!std::isfinite(whole) || whole < -kTwoPow63 || whole >= kTwoPow63)
+        return false;
+    out = static_cast<qint64>(whole);
+    return true;
 }
 
 // Truncates toward zero; false for NaN or values outside 64 bits.
 bool truncToInt(double x, qint64 &out)
 {
-    if (!std::isfinite(x))
-        return false;
-    const double t = std::trunc(x);
-    if (!fitsInt64(t))
-        return false;
-    out = static_cast<qint64>(t);
-    return true;
+    return wholeToInt(std::trunc(x), out);
 }
 
 // Rounds halves away from zero; false for NaN or values outside 64 bits.
 bool roundToInt(double x, qint64 &out)
 {
-    if (!std::isfinite(x))
-        return false;
-    const double r = std::round(x);
-    if (!fitsInt64(r))
-        return false;
-    out = static_cast<qint64>(r);
-    return true;
+    return wholeToInt(std::round(x), out);
 }
 
 // Nearest frame count for a non-negative frame position, clamped so later label arithmetic
@@ -104,6 +96,14 @@ qint64 clampedFrameCount(double x)
     if (r >= static_cast<double>(kMaxFrameCount))
         return kMaxFrameCount;
     return static_cast<qint64>(r);
+}
+
+// 0 when equal, 1 when mine is larger, -1 otherwise (also when either is NaN).
+int threeWay(double mine, double theirs)
+{
+    if (mine == theirs)
+        return 0;
+    return mine > theirs ? 1 : -1;
 }
 
 bool mulAdd(qint64 acc, qint64 a, qint64 b, qint64 &out)
@@ -327,21 +327,13 @@ bool TimeCode::toggleNegative()
 
 int TimeCode::compare(const TimeCode &other) const
 {
-    const double mine = getTime(m_base);
-    const double theirs = other.getTime(m_base);
-    if (mine == theirs)
-        return 0;
-    return mine > theirs ? 1 : -1;
+    return threeWay(getTime(m_base), other.getTime(m_base));
 }
 
 int TimeCode::compareAtRate(const TimeCode &other, qint64 rate) const
 {
     const double duration = fpsFrameDuration(rate);
-    const double mine = std::round(getSeconds() / duration);
-    const double theirs = std::round(other.getSeconds() / duration);
-    if (mine == theirs)
-        return 0;
-    return mine > theirs ? 1 : -1;
+    return threeWay(std::round(getSeconds() / duration), std::round(other.getSeconds() / duration));
 }
 
 void TimeCode::getFields(qint64 rate, qint64 &hours, qint64 &minutes, qint64 &seconds,
