@@ -29,11 +29,16 @@ Roots &roots()
     return r;
 }
 
-QString overrideOf(QString Roots::*member)
+// The redirected root, or the default that fallback gives.
+QString rootOr(QString Roots::*member, QString (*fallback)())
 {
-    Roots &r = roots();
-    QMutexLocker lock(&r.mutex);
-    return r.*member;
+    QString redirected;
+    {
+        Roots &r = roots();
+        QMutexLocker lock(&r.mutex);
+        redirected = r.*member;
+    }
+    return redirected.isEmpty() ? fallback() : redirected;
 }
 
 void setOverride(QString Roots::*member, const QString &path)
@@ -53,30 +58,44 @@ QString entry(const QString &folder, const QString &name)
     return QDir(folder).filePath(name);
 }
 
+// name inside folder when folder is a folder on disk.
+std::optional<QString> entryOfFolder(const QString &folder, const QString &name)
+{
+    if (!isFolder(folder))
+        return std::nullopt;
+    return entry(folder, name);
+}
+
+// The resources folder when it is there at all.
+std::optional<QString> existingResourcesFolder()
+{
+    const QString folder = AppLocations::resourcesFolder();
+    if (folder.isEmpty() || !QFileInfo::exists(folder))
+        return std::nullopt;
+    return folder;
+}
+
 } // namespace
 
 QString AppLocations::applicationDataFolder()
 {
-    const QString redirected = overrideOf(&Roots::applicationData);
-    if (!redirected.isEmpty())
-        return redirected;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return rootOr(&Roots::applicationData, [] {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    });
 }
 
 QString AppLocations::userPreferencesFolder()
 {
-    const QString redirected = overrideOf(&Roots::preferences);
-    if (!redirected.isEmpty())
-        return redirected;
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return rootOr(&Roots::preferences, [] {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    });
 }
 
 QString AppLocations::resourcesFolder()
 {
-    const QString redirected = overrideOf(&Roots::resources);
-    if (!redirected.isEmpty())
-        return redirected;
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    return rootOr(&Roots::resources, [] {
+        return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    });
 }
 
 void AppLocations::setApplicationDataFolder(const QString &path)
@@ -113,10 +132,7 @@ QString AppLocations::settingsFolder()
 
 std::optional<QString> AppLocations::settingsFolderChild(const QString &name)
 {
-    const QString folder = settingsFolder();
-    if (!isFolder(folder))
-        return std::nullopt;
-    return entry(folder, name);
+    return entryOfFolder(settingsFolder(), name);
 }
 
 std::optional<QString> AppLocations::preferencesFile()
@@ -180,10 +196,7 @@ QString AppLocations::settingsFolderVersion2()
 
 std::optional<QString> AppLocations::version2Child(const QString &name)
 {
-    const QString folder = settingsFolderVersion2();
-    if (!isFolder(folder))
-        return std::nullopt;
-    return entry(folder, name);
+    return entryOfFolder(settingsFolderVersion2(), name);
 }
 
 std::optional<QString> AppLocations::preferencesFileVersion2()
@@ -203,18 +216,18 @@ std::optional<QString> AppLocations::backupFolderVersion2()
 
 std::optional<QString> AppLocations::transcodeTool()
 {
-    const QString folder = resourcesFolder();
-    if (folder.isEmpty() || !QFileInfo::exists(folder))
+    const std::optional<QString> folder = existingResourcesFolder();
+    if (!folder)
         return std::nullopt;
-    return entry(folder, u"wav-trans.exe"_s);
+    return entry(*folder, u"wav-trans.exe"_s);
 }
 
 std::optional<QString> AppLocations::whisperTool()
 {
-    const QString folder = resourcesFolder();
-    if (folder.isEmpty() || !QFileInfo::exists(folder))
+    const std::optional<QString> folder = existingResourcesFolder();
+    if (!folder)
         return std::nullopt;
-    return entry(entry(folder, u"whisper-cli"_s), u"qixwhisper"_s);
+    return entry(entry(*folder, u"whisper-cli"_s), u"qixwhisper"_s);
 }
 
 } // namespace Qix
