@@ -39,6 +39,21 @@ LoggerState &state()
     return s;
 }
 
+// One field of the state, read or replaced under the lock.
+template<typename T> T lockedField(T LoggerState::*field)
+{
+    LoggerState &s = state();
+    std::lock_guard lock(s.mutex);
+    return s.*field;
+}
+
+template<typename T> void setLockedField(T LoggerState::*field, T value)
+{
+    LoggerState &s = state();
+    std::lock_guard lock(s.mutex);
+    s.*field = std::move(value);
+}
+
 // Outside the state so the first step of every call is one atomic load.
 std::atomic<qint64> s_threshold{0};
 
@@ -181,64 +196,44 @@ qint64 level()
 
 void setLogFile(std::shared_ptr<LoggerFile> file)
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    s.file = std::move(file);
+    setLockedField(&LoggerState::file, std::move(file));
 }
 
 std::shared_ptr<LoggerFile> logFile()
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    return s.file;
+    return lockedField(&LoggerState::file);
 }
 
 void setLogWindow(LogWindow *window)
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    s.window = window;
+    setLockedField(&LoggerState::window, window);
 }
 
 LogWindow *logWindow()
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    return s.window;
+    return lockedField(&LoggerState::window);
 }
 
 void setNotifier(LogNotifier *notifier)
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    s.notifier = notifier;
+    setLockedField(&LoggerState::notifier, notifier);
 }
 
 LogNotifier *notifier()
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    return s.notifier;
+    return lockedField(&LoggerState::notifier);
 }
 
 double microseconds()
 {
-    LoggerState &s = state();
-    std::function<double()> clock;
-    {
-        std::lock_guard lock(s.mutex);
-        clock = s.clock;
-    }
-    if (clock)
+    if (const std::function<double()> clock = lockedField(&LoggerState::clock))
         return clock();
-    return double(s.sinceLoad.nsecsElapsed()) / 1000.0;
+    return double(state().sinceLoad.nsecsElapsed()) / 1000.0;
 }
 
 void setMicrosecondClock(std::function<double()> clock)
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    s.clock = std::move(clock);
+    setLockedField(&LoggerState::clock, std::move(clock));
 }
 
 void time(const QString &key)
@@ -280,9 +275,7 @@ void timeEnd(const QString &key)
 
 QHash<QString, double> timeKeys()
 {
-    LoggerState &s = state();
-    std::lock_guard lock(s.mutex);
-    return s.timeKeys;
+    return lockedField(&LoggerState::timeKeys);
 }
 
 QString formatSeconds(double seconds)
