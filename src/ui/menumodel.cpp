@@ -37,9 +37,33 @@ Row sub(const char *parent, const char *name, const char *caption)
     return Row{parent, name, caption, "", On, K::Plain, true};
 }
 
-Row placeholder(const char *parent, const char *name, const char *caption, bool autoEnable)
+struct FamilyTemplate
 {
-    return Row{parent, name, caption, "", autoEnable, K::Plain, false, true, 0};
+    MenuItemKind kind;
+    const char *name;
+    const char *caption;
+    bool autoEnable;
+};
+
+const FamilyTemplate *familyTemplate(MenuItemKind kind)
+{
+    static const FamilyTemplate templates[] = {
+        {K::AspectRatioOption, "AspectRatioOption", "Aspect Ratio Template", false},
+        {K::FileExportFormat, "FileExportFormat", "FileExportFormat Template", true},
+        {K::FileImportFormat, "FileImportFormat", "Import Template", true},
+    };
+    for (const FamilyTemplate &t : templates) {
+        if (t.kind == kind)
+            return &t;
+    }
+    return nullptr;
+}
+
+// A family's placeholder, index 0, named and captioned as its later members are.
+Row placeholder(const char *parent, MenuItemKind family)
+{
+    const FamilyTemplate *t = familyTemplate(family);
+    return Row{parent, t->name, t->caption, "", t->autoEnable, K::Plain, false, true, 0};
 }
 
 // The eight builders' tables, in the order the bar runs them.
@@ -65,9 +89,9 @@ const std::vector<Row> &barRows()
          false},
         {"FileMenu", "SaveImportSeparator", "-", "", Off},
         sub("FileMenu", "FileImport", "&Import"),
-        placeholder("FileImport", "FileImportFormat", "Import Template", On),
+        placeholder("FileImport", K::FileImportFormat),
         sub("FileMenu", "FileExportList", "&Export"),
-        placeholder("FileExportList", "FileExportFormat", "FileExportFormat Template", On),
+        placeholder("FileExportList", K::FileExportFormat),
         {"FileMenu", "UntitledSeparator2", "-"},
         {"FileMenu", "FilePageSetup", "Page Set&up...", "", Off},
         {"FileMenu", "FilePrint", "&Print...", "Ctrl+P", Off},
@@ -105,7 +129,7 @@ const std::vector<Row> &barRows()
         // View
         top("ViewMenu", "&View"),
         sub("ViewMenu", "ViewPixelAspectRatio", "&Aspect Ratio"),
-        placeholder("ViewPixelAspectRatio", "AspectRatioOption", "Aspect Ratio Template", Off),
+        placeholder("ViewPixelAspectRatio", K::AspectRatioOption),
         {"ViewMenu", "UntitledMenu7", "-"},
         {"ViewMenu", "ViewTimeline", "&Timeline"},
         {"ViewMenu", "ViewRemote", "&Remote Buttons"},
@@ -186,28 +210,6 @@ const std::vector<Row> &barRows()
         {"HelpMenu", "UntitledItem", "-", "", On, K::ApplicationMenu},
     };
     return rows;
-}
-
-struct FamilyTemplate
-{
-    MenuItemKind kind;
-    const char *name;
-    const char *caption;
-    bool autoEnable;
-};
-
-const FamilyTemplate *familyTemplate(MenuItemKind kind)
-{
-    static const FamilyTemplate templates[] = {
-        {K::AspectRatioOption, "AspectRatioOption", "Aspect Ratio Template", false},
-        {K::FileExportFormat, "FileExportFormat", "FileExportFormat Template", true},
-        {K::FileImportFormat, "FileImportFormat", "Import Template", true},
-    };
-    for (const FamilyTemplate &t : templates) {
-        if (t.kind == kind)
-            return &t;
-    }
-    return nullptr;
 }
 
 } // namespace
