@@ -10,8 +10,7 @@ using namespace Qt::StringLiterals;
 namespace Qix {
 
 TextAreaTarget::TextAreaTarget(QTextEdit *edit, std::function<void()> selectAll)
-    : m_edit(edit)
-    , m_selectAll(std::move(selectAll))
+    : WidgetTextEditTarget(edit, std::move(selectAll))
 {}
 
 QString TextAreaTarget::text() const
@@ -64,19 +63,6 @@ QString TextAreaTarget::storedForm(const QString &text) const
     return stored;
 }
 
-bool TextAreaTarget::isReadOnly() const
-{
-    return !m_edit || m_edit->isReadOnly();
-}
-
-void TextAreaTarget::selectAll()
-{
-    if (m_selectAll)
-        m_selectAll();
-    else if (m_edit)
-        m_edit->selectAll();
-}
-
 qint64 TextAreaTarget::positionAt(const QPoint &point) const
 {
     return m_edit ? m_edit->cursorForPosition(point).position() : 0;
@@ -86,9 +72,9 @@ void TextAreaTarget::setChangeHandler(std::function<void()> handler)
 {
     if (!m_edit)
         return;
-    QObject::disconnect(m_changes);
-    m_changes = QObject::connect(m_edit->document(), &QTextDocument::contentsChange, m_edit,
-                                 [handler = std::move(handler)](int, int, int) { handler(); });
+    replaceChangeConnection(
+        QObject::connect(m_edit->document(), &QTextDocument::contentsChange, m_edit,
+                         [handler = std::move(handler)](int, int, int) { handler(); }));
 }
 
 } // namespace Qix

@@ -5,8 +5,7 @@
 namespace Qix {
 
 TextFieldTarget::TextFieldTarget(QLineEdit *edit, std::function<void()> selectAll)
-    : m_edit(edit)
-    , m_selectAll(std::move(selectAll))
+    : WidgetTextEditTarget(edit, std::move(selectAll))
 {}
 
 QString TextFieldTarget::text() const
@@ -45,19 +44,6 @@ void TextFieldTarget::replaceSelection(const QString &text)
         m_edit->insert(text);
 }
 
-bool TextFieldTarget::isReadOnly() const
-{
-    return !m_edit || m_edit->isReadOnly();
-}
-
-void TextFieldTarget::selectAll()
-{
-    if (m_selectAll)
-        m_selectAll();
-    else if (m_edit)
-        m_edit->selectAll();
-}
-
 qint64 TextFieldTarget::positionAt(const QPoint &point) const
 {
     return m_edit ? m_edit->cursorPositionAt(point) : 0;
@@ -67,9 +53,9 @@ void TextFieldTarget::setChangeHandler(std::function<void()> handler)
 {
     if (!m_edit)
         return;
-    QObject::disconnect(m_changes);
-    m_changes = QObject::connect(m_edit, &QLineEdit::textChanged, m_edit,
-                                 [handler = std::move(handler)](const QString &) { handler(); });
+    replaceChangeConnection(
+        QObject::connect(m_edit, &QLineEdit::textChanged, m_edit,
+                         [handler = std::move(handler)](const QString &) { handler(); }));
 }
 
 } // namespace Qix
