@@ -371,26 +371,28 @@ static void guardedSection(MarkdownOutputStream &out, const QString &fallback, S
         out.paragraph(chunk);
 }
 
+// A JSON block, or note in its place when there is none.
+static void jsonOrNote(MarkdownOutputStream &out, const std::optional<QString> &json,
+                       const QString &note)
+{
+    if (json)
+        out.code(*json, u"json"_s);
+    else
+        out.paragraph(note);
+}
+
 QString DialogUtilities::bugReportAppendix(BugReportSources &sources)
 {
     MarkdownOutputStream out;
 
     out.header(3, u"Preferences"_s);
     guardedSection(out, u"Error generating preferences JSON"_s, [&](MarkdownOutputStream &md) {
-        const std::optional<QString> json = sources.preferencesJson();
-        if (!json)
-            md.paragraph(u"Preferences haven't been loaded yet."_s);
-        else
-            md.code(*json, u"json"_s);
+        jsonOrNote(md, sources.preferencesJson(), u"Preferences haven't been loaded yet."_s);
     });
 
     out.header(3, u"Shortcuts"_s);
     guardedSection(out, u"Error generating shortcuts JSON"_s, [&](MarkdownOutputStream &md) {
-        const std::optional<QString> json = sources.shortcutsJson();
-        if (!json)
-            md.paragraph(u"Shortcuts haven't been loaded yet."_s);
-        else
-            md.code(*json, u"json"_s);
+        jsonOrNote(md, sources.shortcutsJson(), u"Shortcuts haven't been loaded yet."_s);
     });
 
     out.header(3, u"Input Device Elements"_s);
@@ -406,16 +408,13 @@ QString DialogUtilities::bugReportAppendix(BugReportSources &sources)
             return;
         for (const BugReportWindow &window : *windows) {
             md.header(4, window.title);
-            guardedSection(md, u"Error generating media information JSON"_s,
-                           [&](MarkdownOutputStream &media) {
-                               const std::optional<QString> json
-                                   = window.mediaInformationJson ? window.mediaInformationJson()
-                                                                 : std::nullopt;
-                               if (json)
-                                   media.code(*json, u"json"_s);
-                               else
-                                   media.paragraph(u"No media provider."_s);
-                           });
+            guardedSection(
+                md, u"Error generating media information JSON"_s, [&](MarkdownOutputStream &media) {
+                    jsonOrNote(media,
+                               window.mediaInformationJson ? window.mediaInformationJson()
+                                                           : std::nullopt,
+                               u"No media provider."_s);
+                });
         }
     });
 
