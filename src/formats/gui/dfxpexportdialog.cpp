@@ -12,18 +12,6 @@ using namespace Qix::OptionsDialogControls;
 
 namespace Qix {
 
-namespace {
-
-template<typename Control>
-Control *place(Control *control, const QString &name, const QRect &geometry)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
-
-} // namespace
-
 DFXPExportDialog::DFXPExportDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -68,11 +56,7 @@ DFXPExportDialog::DFXPExportDialog(QWidget *parent)
 
 bool DFXPExportDialog::display(ForeignDataContext &context)
 {
-    DFXPExportDialog dialog;
-    dialog.setContext(context);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.exec();
-    return dialog.exportRequested();
+    return runModally<DFXPExportDialog>(context);
 }
 
 void DFXPExportDialog::dismiss(bool exportRequested)

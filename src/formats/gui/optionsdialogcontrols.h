@@ -8,6 +8,7 @@ class QWidget;
 
 namespace Qix {
 
+class ForeignDataContext;
 class KV_PushButton;
 
 /// The controls the plug-in formats' options dialogs place by hand, named as the dialogs name
@@ -19,6 +20,25 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 /// A push button that is pressed only by Return when it is the default, never by focus.
 KV_PushButton *button(QWidget *parent, const QString &name, const QString &text,
                       const QRect &geometry);
+/// Names and places control; gives it back for the rest of its set-up.
+template<typename Control>
+Control *place(Control *control, const QString &name, const QRect &geometry)
+{
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
+/// Runs a new Dialog application-modally over context; true when the user asked for the
+/// export.
+template<typename Dialog> bool runModally(ForeignDataContext &context)
+{
+    Dialog dialog;
+    dialog.setContext(context);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.exec();
+    return dialog.exportRequested();
+}
 
 } // namespace OptionsDialogControls
 } // namespace Qix

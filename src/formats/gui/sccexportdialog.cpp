@@ -63,19 +63,15 @@ SCCExportDialog::SCCExportDialog(QWidget *parent)
 
     m_staticText1 = label(this, u"StaticText1"_s, u"Channel:"_s, QRect(20, 14, 100, 20));
 
-    m_channelPopup = new QComboBox(this);
-    m_channelPopup->setObjectName(u"ChannelPopup"_s);
+    m_channelPopup = place(new QComboBox(this), u"ChannelPopup"_s, QRect(132, 16, 100, 20));
     m_channelPopup->addItems({u"CC1"_s, u"CC2"_s, u"CC3"_s, u"CC4"_s});
     m_channelPopup->setCurrentIndex(0);
-    m_channelPopup->setGeometry(132, 16, 100, 20);
     m_channelPopup->setToolTip(
         u"QixNoterra will convert codes to match this closed caption channel"_s);
 
     m_staticText2 = label(this, u"StaticText2"_s, u"Prefix:"_s, QRect(20, 45, 100, 20));
 
-    m_prefixField = new PrefixArea(this);
-    m_prefixField->setObjectName(u"PrefixField"_s);
-    m_prefixField->setGeometry(132, 44, 280, 53);
+    m_prefixField = place(new PrefixArea(this), u"PrefixField"_s, QRect(132, 44, 280, 53));
     m_prefixField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_prefixField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_prefixField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -108,11 +104,7 @@ void SCCExportDialog::StaticText2_Open()
 
 bool SCCExportDialog::display(ForeignDataContext &context)
 {
-    SCCExportDialog dialog;
-    dialog.setContext(context);
-    dialog.setWindowModality(Qt::ApplicationModal);
-    dialog.exec();
-    return dialog.exportRequested();
+    return runModally<SCCExportDialog>(context);
 }
 
 void SCCExportDialog::setContext(ForeignDataContext &context)
