@@ -1,6 +1,7 @@
 #include "app/transcriptwindowfactory.h"
 
 #include "app/app.h"
+#include "app/appversion.h"
 #include "app/appwindowmanager.h"
 #include "app/preferencessettings.h"
 #include "app/programhooks.h"
@@ -112,6 +113,7 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
     services.spelling = m_spelling.get();
     services.transcription = m_transcription.get();
     services.formatPlugins = m_formatPlugins.get();
+    services.version = AppVersion::dottedVersion();
     services.titleWithSuffix = [this](const QString &title) {
         App *owner = m_app();
         if (owner && owner->windowManager())

@@ -500,15 +500,6 @@ bool TranscriptWindow::getColorTimeCodes() const
     return preferences().timecodeColoring();
 }
 
-void TranscriptWindow::updateTranscriptSettings()
-{
-    // The document's font as the text's own: no edit, no undo step, the selection kept.
-    mMyTranscript->setFont(QFont(mDocument.transcriptFont(), int(mDocument.transcriptFontSize())));
-    transcriptModified();
-    if (mMediaContainer)
-        mMediaContainer->transcriptSettingsChanged();
-}
-
 void TranscriptWindow::updateFrameRate()
 {
     mTranscriptFooter->updateLabel();

@@ -2,11 +2,13 @@
 
 #include "app/documentwindow.h"
 #include "base/zyl_listener.h"
+#include "controls/snippetexpander.h"
 #include "controls/transcriptsyntaxwindow.h"
 #include "input/shortcutreceiver.h"
 #include "media/gui/mediapanehost.h"
 #include "timecode/timecode.h"
 #include "timecode/timecodeformatter.h"
+#include "transcript/timecodeformatsource.h"
 #include "window/gui/transcriptfooterlabel.h"
 #include "window/gui/transcriptwindowservices.h"
 
@@ -60,7 +62,9 @@ class TranscriptWindow : public DocumentWindow,
                          public MediaPaneHost,
                          public TranscriptSyntaxWindow,
                          public TranscriptFooterSource,
-                         public ShortcutReceiver
+                         public ShortcutReceiver,
+                         public SnippetVariableProvider,
+                         public TimecodeFormatSource
 {
     Q_OBJECT
 
@@ -187,8 +191,10 @@ public:
     virtual void setMediaSize(const QString &percent);
     /// Whether the key is a shortcut the manager holds; never, while shortcuts are off.
     bool checkForShortcut(const QString &key, qint64 code) const;
-    /// Snippets join the window later: nothing yet.
+    /// The snippet with its variables expanded, at the selection as one edit; inside a key
+    /// event it waits for the event to end. The name changes nothing.
     virtual void insertSnippet(const QString &snippet, const QString &name);
+    /// The Snippets window, to choose a snippet there; nothing without one.
     virtual void doInsertSnippet();
 
     // --- time codes ----------------------------------------------------------------------
@@ -291,6 +297,26 @@ public:
     void WhisperContainer_importTranscription(const QString &transcript);
     qint64 WhisperContainer_currentFrameRate() const;
     void WhisperContainer_timecodeClicked(double seconds);
+
+    // --- snippets (transcriptwindowsnippets.cpp) ------------------------------------------------
+    /// The value of one variable: the name as written, then its arguments.
+    QString expandSnippetVariable(const QStringList &variable) override;
+    /// The 21 variables the snippet editor offers, those with arguments written with "()".
+    static QStringList getSnippetVariableNames();
+    /// The type-ahead the Snippets window starts with: none.
+    QString getSnippetPrefix() const { return {}; }
+    /// Inserts expanded text now, or after the key event that is being handled.
+    void insertSnippetText(const QString &text);
+    /// Inserts the snippets that waited, in their order.
+    void insertSnippetsAfterDelay();
+    /// Whether there is a Snippets window to choose from.
+    bool snippetsWindowAvailable() const { return bool(m_services.showSnippets); }
+    const QStringList &queuedSnippetInserts() const { return m_queuedSnippetInserts; }
+
+    // --- document settings (transcriptwindowsettings.cpp) -------------------------------------
+    /// Rewrites every time code of the text from one frame rate to another as one edit; each
+    /// keeps its instant, its source name and the brackets of the document's format.
+    void convertExistingTimeCodes(qint64 oldRate, qint64 newRate);
 
     // --- plug-in formats (transcriptwindowplugins.cpp) ----------------------------------------
     /// Whether a plug-in is registered under id.
@@ -407,6 +433,7 @@ private:
     ForeignDataContext *pluginContext();
     std::unique_ptr<TranscriptionPane> mWhisperPane;
     std::unique_ptr<ForeignDataContext> mPluginContext;
+    QStringList m_queuedSnippetInserts;
 };
 
 } // namespace Qix

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QLocale>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -90,6 +92,15 @@ struct TranscriptWindowServices
     TranscriptionService *transcription = nullptr;
     /// The plug-in formats. None: no plug-in import or export.
     FormatPlugins *formatPlugins = nullptr;
+    /// The Snippets window's invoke, with the type-ahead it starts with. Unset: there is no
+    /// Snippets window and Select Snippet does nothing.
+    std::function<void(const QString &prefix)> showSnippets = {};
+    /// The local date and time of the snippet variables. Unset: the system's clock.
+    std::function<QDateTime()> now = {};
+    /// The date and time forms of the snippet variables. None: the user's (QLocale::system()).
+    std::optional<QLocale> locale = {};
+    /// The program's version for {$version}. Empty: AppVersion::dottedVersion().
+    QString version = {};
 };
 
 } // namespace Qix

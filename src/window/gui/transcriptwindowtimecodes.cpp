@@ -125,16 +125,6 @@ bool TranscriptWindow::checkForShortcut(const QString &key, qint64 code) const
     return m_services.shortcuts->getShortcut(key, code) != nullptr;
 }
 
-void TranscriptWindow::insertSnippet(const QString &snippet, const QString &name)
-{
-    Q_UNUSED(snippet);
-    Q_UNUSED(name);
-}
-
-void TranscriptWindow::doInsertSnippet()
-{
-}
-
 MediaContainer *TranscriptWindow::pane()
 {
     if (!mMediaContainer)

@@ -72,13 +72,6 @@ protected:
         w->MyTranscript()->setFocus();
         return w;
     }
-    void select(TranscriptWindow *w, int start, int length)
-    {
-        QTextCursor cursor = w->MyTranscript()->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-        w->MyTranscript()->setTextCursor(cursor);
-    }
 
     FakePlugins plugins;
     WindowFixture f;
@@ -136,7 +129,7 @@ TEST_P(PluginImport, inserts_at_the_selection_or_over_everything_and_fails_witho
 {
     const PluginImportCase &c = GetParam();
     TranscriptWindow *w = window(u"one two three"_s);
-    select(w, c.selectionStart, c.selectionLength);
+    selectText(w, c.selectionStart, c.selectionLength);
     plugins.job = [&c](ForeignDataContext &context) {
         context.setImportContent(c.content);
         context.setImportReplacesEverything(c.replacesEverything);

@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTest>
 
 #include <memory>
@@ -274,6 +275,15 @@ inline void dragSplitter(Qix::SmartSplitter *bar, int dx, int steps = 4)
     for (int i = 1; i <= steps; ++i)
         QTest::mouseMove(bar, bar->mapFrom(parent, start + QPoint(dx * i / steps, 0)));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFrom(parent, start + QPoint(dx, 0)));
+}
+
+// Selects length characters of the window's text from start.
+inline void selectText(Qix::TranscriptWindow *window, int start, int length)
+{
+    QTextCursor cursor = window->MyTranscript()->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    window->MyTranscript()->setTextCursor(cursor);
 }
 
 } // namespace QixTest
