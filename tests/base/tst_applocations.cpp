@@ -2,7 +2,7 @@
 
 #include "base/applocations.h"
 #include "base/logger.h"
-#include "base/logwindow.h"
+#include "support/loglines.h"
 #include "support/printers.h"
 
 #include <QDir>
@@ -17,17 +17,6 @@ using namespace Qix;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class Entries : public LogWindow
-{
-public:
-    void log(const QDateTime &, const QString &level, const QString &category,
-             const QString &message) override
-    {
-        lines << level + u" ["_s + category + u"] "_s + message;
-    }
-    QStringList lines;
-};
 
 void touch(const QString &path)
 {
@@ -56,7 +45,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    Entries log;
+    LogLines log;
     QString settings;
 };
 

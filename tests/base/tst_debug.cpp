@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "base/logger.h"
-#include "base/logwindow.h"
 #include "base/objectcensus.h"
 #include "base/processobjectcensus.h"
 #include "base/profiletimer.h"
 #include "base/zyl_debug.h"
+#include "support/loglines.h"
 #include "support/printers.h"
 
 #include <QCoreApplication>
@@ -20,17 +20,6 @@ using namespace Qix;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class Entries : public LogWindow
-{
-public:
-    void log(const QDateTime &, const QString &level, const QString &category,
-             const QString &message) override
-    {
-        lines << level + u" ["_s + category + u"] "_s + message;
-    }
-    QStringList lines;
-};
 
 class FakeCensus : public ObjectCensus
 {
@@ -60,7 +49,7 @@ protected:
         Logger::reset();
     }
 
-    Entries log;
+    LogLines log;
     FakeCensus census;
 };
 
@@ -177,7 +166,7 @@ protected:
     }
     void TearDown() override { Logger::reset(); }
 
-    Entries log;
+    LogLines log;
     ProfileTimer timer;
     qint64 now = 1000;
 };

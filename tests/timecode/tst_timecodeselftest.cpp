@@ -1,10 +1,9 @@
-#include "base/logger.h"
-#include "base/logwindow.h"
 #include "base/testresults.h"
 #include "timecode/gui/timecodefield.h"
 #include "timecode/timecode.h"
 #include "timecode/timecodeformatter.h"
 
+#include "storage/logcapture.h"
 #include "support/printers.h"
 
 #include <QDir>
@@ -13,28 +12,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace Qix;
-
-namespace {
-
-// Collects the program log's entries as "LEVEL [category] message" while it lives.
-class LogEntries : public LogWindow
-{
-public:
-    LogEntries()
-    {
-        Logger::reset();
-        Logger::setLogWindow(this);
-    }
-    ~LogEntries() override { Logger::setLogWindow(nullptr); }
-    void log(const QDateTime &, const QString &level, const QString &category,
-             const QString &message) override
-    {
-        entries << level + u" ["_s + category + u"] "_s + message;
-    }
-    QStringList entries;
-};
-
-} // namespace
 
 TEST(TimeCodeSelfTest, suite_passes_every_check)
 {
@@ -63,25 +40,25 @@ TEST(TimeCodeSelfTest, failed_checks_name_what_differs)
 
 TEST(TimeCodeSelfTest, round_trip_misses_are_logged)
 {
-    LogEntries log;
+    LogCapture log;
     EXPECT_TRUE(TimeCode::testTimecodeRoundtrip(30));
-    EXPECT_TRUE(log.entries.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
     // Code 0 computes as 30 fps but tolerates nothing: 41.425 s comes back as 41.4333 s.
     EXPECT_FALSE(TimeCode::testTimecodeRoundtrip(0));
-    EXPECT_EQ(log.entries, (QStringList{u"DEBUG [test] tc roundtrip error: 0"_s,
+    EXPECT_EQ(log.lines(), (QStringList{u"DEBUG [test] tc roundtrip error: 0"_s,
                                         u"DEBUG [test] ... 00:00:41.13 @ 0 = 00:00:41.13 ?"_s,
                                         u"DEBUG [test] ... 41.4250 = 41.4333 ?"_s}));
 }
 
 TEST(TimeCodeSelfTest, formatter_suite_agrees_with_the_printer)
 {
-    LogEntries log;
+    LogCapture log;
     TestResults results(QDir::tempPath());
     TimeCodeFormatter::testSuite(results);
     EXPECT_EQ(results.countTests(), 2);
     EXPECT_EQ(results.failures(), QStringList());
     EXPECT_TRUE(TimeCodeFormatter::test_string(u"01:02:03.004"_s, 1000));
-    EXPECT_TRUE(log.entries.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST(TimeCodeSelfTest, field_suite_gives_the_grammar_tables)

@@ -1,8 +1,7 @@
-#include "base/logger.h"
-#include "base/logwindow.h"
 #include "transcript/transcriptparser.h"
 #include "transcript/transcriptparsertarget.h"
 
+#include "storage/logcapture.h"
 #include "support/printers.h"
 
 #include <QRandomGenerator>
@@ -15,24 +14,6 @@ using namespace Qt::StringLiterals;
 using namespace Qix;
 
 namespace {
-
-// Collects the program log's entries as "LEVEL [category] message" while it lives.
-class LogEntries : public LogWindow
-{
-public:
-    LogEntries()
-    {
-        Logger::reset();
-        Logger::setLogWindow(this);
-    }
-    ~LogEntries() override { Logger::setLogWindow(nullptr); }
-    void log(const QDateTime &, const QString &level, const QString &category,
-             const QString &message) override
-    {
-        entries << level + u" ["_s + category + u"] "_s + message;
-    }
-    QStringList entries;
-};
 
 // Records every callback as text; codes print with their source at the parser's rate.
 class RecordingTarget : public TranscriptParserTarget
@@ -306,11 +287,11 @@ TEST(TranscriptParser, damaged_utf16_is_scanned_unchanged)
     const QString text = u"a"_s + QChar(0xD800) + u" [00:01] "_s + QChar(0xDC00) + u"b"_s;
     TranscriptParser parser;
     parser.setRecognizeUnbracketedTimeCodes(false);
-    LogEntries log;
+    LogCapture log;
     const TranscriptDOM dom = parser.parseDOM(text);
     // Logged once per damaged line and scan; clean lines are not.
     parser.parse(QStringList{u"clean"_s, text, text}, u"\n"_s);
-    EXPECT_EQ(log.entries, QStringList(3, u"ERROR [parser] transcript is not UTF-8"_s));
+    EXPECT_EQ(log.lines(), QStringList(3, u"ERROR [parser] transcript is not UTF-8"_s));
     EXPECT_EQ(dom.prologue(), text.left(3));
     ASSERT_EQ(dom.spanCount(), 1);
     EXPECT_EQ(dom.spans().front().offsetChars(), 3);
@@ -345,10 +326,10 @@ TEST(TranscriptParserLists, offsets_and_lengths_in_pairs)
     EXPECT_EQ(parser.parseTranscriptOffsets_OLD(), (QList<qint64>{2, 7, 12, 5}));
     EXPECT_EQ(parser.parseTranscriptOffsets_MBS(), (QList<qint64>{2, 7, 12, 5}));
     // The byte-order mark is dropped before the search.
-    LogEntries log;
+    LogCapture log;
     EXPECT_EQ(parser.parseOffsets_DEPRECATED(u"\uFEFF[00:01]"_s), (QList<qint64>{0, 7}));
     EXPECT_EQ(parser.transcript(), u"[00:01]"_s);
-    EXPECT_EQ(log.entries,
+    EXPECT_EQ(log.lines(),
               QStringList{u"WARN [parser] Don't call parseTranscriptOffsets anymore!"_s});
 }
 
@@ -397,11 +378,11 @@ TEST(TranscriptParserLists, normalize_and_validate)
 {
     EXPECT_EQ(TranscriptParser::normalizeTranscript(u"\uFEFFa\uFEFFb"_s), u"ab"_s);
 
-    LogEntries log;
+    LogCapture log;
     TranscriptParser::validateTranscript(u"clean"_s);
     TranscriptParser::validateTranscript(u"\uFEFFbom"_s);
     TranscriptParser::validateTranscript(QString(QChar(0xDC00)));
-    EXPECT_EQ(log.entries, (QStringList{u"ERROR [parsing] Transcript contains a BOM character"_s,
+    EXPECT_EQ(log.lines(), (QStringList{u"ERROR [parsing] Transcript contains a BOM character"_s,
                                         u"ERROR [parsing] Transcript is not UTF-8"_s}));
 }
 
