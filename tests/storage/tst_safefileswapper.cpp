@@ -44,6 +44,21 @@ void writeFile(const QString &path, const QByteArray &data)
     ASSERT_EQ(f.write(data), data.size());
 }
 
+// Saves 1 MiB over target with files limited to 64 KiB, so that the write fails part-way as on
+// a full disk.
+void saveOnFullDisk(const QString &target, Result<void> &saved)
+{
+    struct rlimit previous;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    struct rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    auto *previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    saved = SafeFileSwapper::saveData(target, QByteArray(1024 * 1024, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+}
+
 QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(
@@ -237,16 +252,8 @@ TEST_F(SafeFileSwapperTest, a_write_that_runs_out_of_room_fails_and_keeps_the_ol
     const QString target = path(u"big.qixntr"_s);
     writeFile(target, "old");
 
-    // A file size limit makes the write fail part-way, as a full disk would.
-    struct rlimit previous;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct rlimit limited = previous;
-    limited.rlim_cur = 64 * 1024;
-    auto *previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const Result<void> saved = SafeFileSwapper::saveData(target, QByteArray(1024 * 1024, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    Result<void> saved;
+    ASSERT_NO_FATAL_FAILURE(saveOnFullDisk(target, saved));
 
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().code, ErrorCode::IoError);
@@ -264,15 +271,8 @@ TEST_F(SafeFileSwapperTest, a_failed_write_in_place_puts_the_old_content_back)
         GTEST_SKIP() << "cannot make a folder refuse new files here";
     ASSERT_EQ(SafeFileSwapper(target).method(), SafeFileSwapper::Method::Direct);
 
-    struct rlimit previous;
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    struct rlimit limited = previous;
-    limited.rlim_cur = 64 * 1024;
-    auto *previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const Result<void> saved = SafeFileSwapper::saveData(target, QByteArray(1024 * 1024, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    Result<void> saved;
+    ASSERT_NO_FATAL_FAILURE(saveOnFullDisk(target, saved));
 
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().code, ErrorCode::IoError);
