@@ -52,6 +52,13 @@ struct BarWindow
         control->setGeometry(rect);
         return control;
     }
+    /// A plain control of kind Rectangle, which the bar moves and resizes.
+    QWidget *addRectangle(const QRect &rect)
+    {
+        QWidget *control = add(rect);
+        setControlKind(control, ControlKind::Rectangle);
+        return control;
+    }
     void show()
     {
         window.show();
@@ -253,10 +260,8 @@ TEST(SmartSplitter, live_drag_off_moves_only_the_bar_until_release)
 TEST(SmartSplitter, live_drag_moves_the_controls_at_every_step)
 {
     BarWindow w;
-    auto *left = w.add(QRect(0, 0, 300, 600));
-    auto *right = w.add(QRect(310, 0, 490, 600));
-    setControlKind(left, ControlKind::Rectangle);
-    setControlKind(right, ControlKind::Rectangle);
+    auto *left = w.addRectangle(QRect(0, 0, 300, 600));
+    auto *right = w.addRectangle(QRect(310, 0, 490, 600));
     w.show();
     EXPECT_EQ(w.bar->attachedControl(), (QList<QWidget *>{left, right})) << "found nearby";
     QSignalSpy moved(w.bar, &SmartSplitter::Moved);
@@ -518,10 +523,8 @@ TEST(SmartSplitter, a_collapsed_control_comes_back_to_its_edges)
     BarWindow w;
     w.bar->MinLimit = 50;
     w.bar->MaxLimit = 700;
-    auto *left = w.add(QRect(270, 0, 30, 600));
-    auto *right = w.add(QRect(310, 0, 400, 600));
-    setControlKind(left, ControlKind::Rectangle);
-    setControlKind(right, ControlKind::Rectangle);
+    auto *left = w.addRectangle(QRect(270, 0, 30, 600));
+    auto *right = w.addRectangle(QRect(310, 0, 400, 600));
     w.bar->attach(left);
     w.bar->attach(right);
     w.bar->setAttachedControlMinSizeVisible(left, 1);
@@ -568,8 +571,7 @@ TEST(SmartSplitter, resetPosition_keeps_the_distance_to_the_far_edge)
     BarWindow w;
     w.bar->MinLimit = 50;
     EdgeAnchors::setLocks(w.bar, AnchorEdge::Right | AnchorEdge::Top | AnchorEdge::Bottom);
-    auto *left = w.add(QRect(0, 0, 300, 600));
-    setControlKind(left, ControlKind::Rectangle);
+    auto *left = w.addRectangle(QRect(0, 0, 300, 600));
     w.bar->attach(left);
     w.bar->initializeSmartSplitter();
     w.window.resize(1000, 600);
@@ -604,10 +606,8 @@ TEST(SmartSplitter, an_empty_proportion_range_gives_0_and_the_near_limit)
 TEST(SmartSplitter, setProportion_places_the_bar_in_its_range)
 {
     BarWindow w;
-    auto *left = w.add(QRect(110, 0, 190, 600));
-    auto *right = w.add(QRect(310, 0, 400, 600));
-    setControlKind(left, ControlKind::Rectangle);
-    setControlKind(right, ControlKind::Rectangle);
+    auto *left = w.addRectangle(QRect(110, 0, 190, 600));
+    auto *right = w.addRectangle(QRect(310, 0, 400, 600));
     w.bar->attach(left);
     w.bar->attach(right);
     w.bar->setProportion(0.5); // range 100 .. 710
@@ -623,10 +623,8 @@ TEST(SmartSplitter, setProportion_places_the_bar_in_its_range)
 TEST(SmartSplitter, a_deleted_attached_control_drops_out)
 {
     BarWindow w;
-    auto *left = w.add(QRect(100, 0, 200, 600));
-    auto *right = w.add(QRect(310, 0, 400, 600));
-    setControlKind(left, ControlKind::Rectangle);
-    setControlKind(right, ControlKind::Rectangle);
+    auto *left = w.addRectangle(QRect(100, 0, 200, 600));
+    auto *right = w.addRectangle(QRect(310, 0, 400, 600));
     w.bar->attach(left);
     w.bar->attach(right);
     delete right;
