@@ -10,6 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
+// An error naming the file and what Qt says went wrong with it.
+static Error fileError(ErrorCode code, const QString &path, const QFileDevice &file)
+{
+    return makeError(code, u"%1: %2"_s.arg(path, file.errorString()));
+}
+
 QChar LocalFileSystem::separator() const
 {
     return u'/';
@@ -90,11 +96,11 @@ Result<QByteArray> LocalFileSystem::readAll(const QString &path) const
                                : file.error() == QFileDevice::PermissionsError
                                    ? ErrorCode::AccessDenied
                                    : ErrorCode::IoError;
-        return makeError(code, u"%1: %2"_s.arg(path, file.errorString()));
+        return fileError(code, path, file);
     }
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return makeError(ErrorCode::IoError, u"%1: %2"_s.arg(path, file.errorString()));
+        return fileError(ErrorCode::IoError, path, file);
     return data;
 }
 
@@ -105,14 +111,14 @@ Result<void> LocalFileSystem::writeAllSafely(const QString &path, const QByteArr
         const ErrorCode code = file.error() == QFileDevice::PermissionsError
                                    ? ErrorCode::AccessDenied
                                    : ErrorCode::IoError;
-        return makeError(code, u"%1: %2"_s.arg(path, file.errorString()));
+        return fileError(code, path, file);
     }
     if (file.write(data) != data.size()) {
         file.cancelWriting();
-        return makeError(ErrorCode::IoError, u"%1: %2"_s.arg(path, file.errorString()));
+        return fileError(ErrorCode::IoError, path, file);
     }
     if (!file.commit())
-        return makeError(ErrorCode::IoError, u"%1: %2"_s.arg(path, file.errorString()));
+        return fileError(ErrorCode::IoError, path, file);
     return {};
 }
 
