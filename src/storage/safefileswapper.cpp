@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "base/privatefiles.h"
+#include "base/util/fileerrorcode.h"
 
 #include <QDir>
 #include <QFile>
@@ -205,10 +206,8 @@ Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &da
                     | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
                     | QFileDevice::ReadOther | QFileDevice::WriteOther;
     if (!out.open(mode, permissions)) {
-        const ErrorCode code = out.error() == QFileDevice::PermissionsError
-                                   ? ErrorCode::AccessDenied
-                                   : ErrorCode::IoError;
-        return makeError(code, u"Could not create %1: %2"_s.arg(out.fileName(), out.errorString()));
+        return makeError(fileErrorCode(out),
+                         u"Could not create %1: %2"_s.arg(out.fileName(), out.errorString()));
     }
     const bool written = out.write(data) == data.size() && out.flush();
     const QString reason = written ? QString() : out.errorString();

@@ -1,5 +1,6 @@
 #include "storage/settings.h"
 
+#include "base/util/fileerrorcode.h"
 #include "base/util/storageutilities.h"
 #include "storage/numberkind.h"
 
@@ -158,10 +159,8 @@ Result<void> Settings::write()
     // In place, as the older design wrote it: the file is small and rewritten whole.
     QFile out(m_file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const ErrorCode code = out.error() == QFileDevice::PermissionsError
-                                   ? ErrorCode::AccessDenied
-                                   : ErrorCode::IoError;
-        return makeError(code, u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
+        return makeError(fileErrorCode(out),
+                         u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
     }
     for (const Dictionary::Entry &entry : m_settings) {
         const QString line = StorageUtilities::dfEncode(toString(entry.key)) + u'='

@@ -1,6 +1,7 @@
 #include "storage/typeddictionary.h"
 
 #include "base/logger.h"
+#include "base/util/fileerrorcode.h"
 #include "storage/numberkind.h"
 #include "storage/safefileswapper.h"
 
@@ -254,10 +255,7 @@ Result<void> TypedDictionary::loadJSONFile(const QString &file)
     if (!read) {
         const QString reason = QFileInfo(file).isDir() ? u"Is a folder"_s : in.errorString();
         Logger::error(u"typedict"_s, u"Error loading JSON from %1: %2"_s.arg(nativePath, reason));
-        const ErrorCode code = !QFileInfo::exists(file) ? ErrorCode::NotFound
-                               : in.error() == QFileDevice::PermissionsError
-                                   ? ErrorCode::AccessDenied
-                                   : ErrorCode::IoError;
+        const ErrorCode code = !QFileInfo::exists(file) ? ErrorCode::NotFound : fileErrorCode(in);
         return makeError(code, u"Could not read %1: %2"_s.arg(nativePath, reason));
     }
 

@@ -1,6 +1,7 @@
 #include "storage/zyl_dictionaryfile.h"
 
 #include "base/testresults.h"
+#include "base/util/fileerrorcode.h"
 #include "base/util/storageutilities.h"
 #include "storage/numberkind.h"
 #include "storage/safefileswapper.h"
@@ -66,9 +67,8 @@ Result<void> ZYL_DictionaryFile::load(Dictionary &dictionary, const QString &fil
         return makeError(ErrorCode::InvalidInput, u"%1 is a folder."_s.arg(nativePath));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        const ErrorCode code = in.error() == QFileDevice::PermissionsError ? ErrorCode::AccessDenied
-                                                                           : ErrorCode::IoError;
-        return makeError(code, u"Could not open %1: %2"_s.arg(nativePath, in.errorString()));
+        return makeError(fileErrorCode(in),
+                         u"Could not open %1: %2"_s.arg(nativePath, in.errorString()));
     }
     const QByteArray data = in.readAll();
     if (in.error() != QFileDevice::NoError)
@@ -149,10 +149,8 @@ Result<void> ZYL_DictionaryFile::save(const Dictionary &dictionary, const QStrin
     const QString nativePath = QDir::toNativeSeparators(file);
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const ErrorCode code = out.error() == QFileDevice::PermissionsError
-                                   ? ErrorCode::AccessDenied
-                                   : ErrorCode::IoError;
-        return makeError(code, u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
+        return makeError(fileErrorCode(out),
+                         u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
     }
     const QByteArray data = toData(dictionary, order);
     const bool written = out.write(data) == data.size() && out.flush();

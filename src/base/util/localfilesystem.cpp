@@ -1,5 +1,7 @@
 #include "base/util/localfilesystem.h"
 
+#include "base/util/fileerrorcode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,11 +94,7 @@ Result<QByteArray> LocalFileSystem::readAll(const QString &path) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        const ErrorCode code = !file.exists() ? ErrorCode::NotFound
-                               : file.error() == QFileDevice::PermissionsError
-                                   ? ErrorCode::AccessDenied
-                                   : ErrorCode::IoError;
-        return fileError(code, path, file);
+        return fileError(!file.exists() ? ErrorCode::NotFound : fileErrorCode(file), path, file);
     }
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -108,10 +106,7 @@ Result<void> LocalFileSystem::writeAllSafely(const QString &path, const QByteArr
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        const ErrorCode code = file.error() == QFileDevice::PermissionsError
-                                   ? ErrorCode::AccessDenied
-                                   : ErrorCode::IoError;
-        return fileError(code, path, file);
+        return fileError(fileErrorCode(file), path, file);
     }
     if (file.write(data) != data.size()) {
         file.cancelWriting();
