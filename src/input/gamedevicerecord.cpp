@@ -1,6 +1,7 @@
 #include "input/gamedevicerecord.h"
 
 #include "input/gameinput.h"
+#include "input/restvalues.h"
 #include "storage/typeddictionary.h"
 
 using namespace Qt::StringLiterals;
@@ -110,12 +111,7 @@ bool GameDeviceRecord::isElementTriggered(const GameElementRecord &element, qint
 {
     if (value == CurrentValue)
         value = elementValue(element);
-    const QString key = element.rawName.toLower();
-    const auto rest = defaultElementValues.constFind(key);
-    if (rest != defaultElementValues.constEnd())
-        return value != *rest;
-    defaultElementValues.insert(key, value);
-    return false;
+    return differsFromRestValue(defaultElementValues, element.rawName.toLower(), value);
 }
 
 TypedDictionary GameDeviceRecord::toDict() const

@@ -2,6 +2,7 @@
 
 #include "base/util/stringutils.h"
 #include "input/inputelement.h"
+#include "input/restvalues.h"
 
 #include <QStringList>
 
@@ -124,13 +125,7 @@ QString LegacyInputDeviceManager::restValueKey(const GameInputElement &element)
 
 bool LegacyInputDeviceManager::elementIsTriggered(const GameInputElement &element)
 {
-    const QString key = restValueKey(element);
-    const qint64 value = element.value();
-    const auto rest = defaultElementValues.constFind(key);
-    if (rest != defaultElementValues.constEnd())
-        return value != *rest;
-    defaultElementValues.insert(key, value);
-    return false;
+    return differsFromRestValue(defaultElementValues, restValueKey(element), element.value());
 }
 
 void LegacyInputDeviceManager::resetDefaultElementValues()
