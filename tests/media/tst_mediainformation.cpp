@@ -1,6 +1,7 @@
 #include "support/printers.h"
 
 #include "fakeprovider.h"
+#include "filesource.h"
 #include "media/mediaformats.h"
 #include "media/mediainformation.h"
 
@@ -27,14 +28,6 @@ struct SizeCase
 class SizeFormat : public testing::TestWithParam<SizeCase>
 {
 };
-
-MediaSource fileSource(const QString &path)
-{
-    MediaSource s;
-    s.kind = MediaSource::Kind::File;
-    s.path = path;
-    return s;
-}
 
 QStringList labels(const QList<MediaInformation::Pair> &pairs)
 {

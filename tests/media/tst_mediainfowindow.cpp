@@ -1,6 +1,7 @@
 #include "support/printers.h"
 
 #include "fakeprovider.h"
+#include "filesource.h"
 #include "media/gui/imagemanager.h"
 #include "media/gui/mediainfowindow.h"
 
@@ -14,14 +15,6 @@ using namespace Qix;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-MediaSource fileSource(const QString &path)
-{
-    MediaSource s;
-    s.kind = MediaSource::Kind::File;
-    s.path = path;
-    return s;
-}
 
 QStringList topLabels(QTreeWidget *list)
 {

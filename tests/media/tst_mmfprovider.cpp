@@ -5,6 +5,7 @@
 #include "media/mediabroadcaster.h"
 #include "media/mediaformats.h"
 #include "media/offlinestopwatchprovider.h"
+#include "filesource.h"
 #include "generatedmedia.h"
 #include "wavfixture.h"
 
@@ -41,14 +42,6 @@ public:
     QStringList types;
     QList<double> seekSeconds;
 };
-
-MediaSource fileSource(const QString &path)
-{
-    MediaSource s;
-    s.kind = MediaSource::Kind::File;
-    s.path = path;
-    return s;
-}
 
 // Media files are made once for the whole suite.
 class MediaFiles : public testing::Test
