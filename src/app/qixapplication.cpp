@@ -42,6 +42,7 @@ struct QixApplication::Services
         , windows([this] { return app.get(); }, hooks, settings, dialogs)
     {
         hooks.setDialogUtilities(&dialogs);
+        windows.setDialogFactory(&factory);
     }
 
     FileDialogFilters mediaFilters()

@@ -7,13 +7,18 @@
 #include "app/programhooks.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
+#include "base/util/qixweb.h"
 #include "controls/hunspellchecker.h"
 #include "formats/formatplugins.h"
 #include "formats/gui/formatplugindialogs.h"
 #include "library/librarydatabase.h"
 #include "transcription/transcriptionservice.h"
 #include "transcription/whisperjob.h"
+#include "window/gui/findstandin.h"
 #include "window/gui/transcriptwindow.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace Qix {
 
@@ -65,6 +70,7 @@ TranscriptWindowFactory::TranscriptWindowFactory(std::function<App *()> app,
     , m_hooks(hooks)
     , m_settings(settings)
     , m_dialogs(dialogs)
+    , m_find(std::make_unique<FindStandIn>())
     , m_transcription(std::make_unique<HookedTranscription>(hooks))
     , m_pluginDialogs(std::make_unique<FormatPluginDialogs>(dialogs))
 {}
@@ -114,6 +120,13 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
     services.transcription = m_transcription.get();
     services.formatPlugins = m_formatPlugins.get();
     services.version = AppVersion::dottedVersion();
+    services.dialogFactory = m_dialogFactory;
+    services.find = m_find.get();
+    services.openWebLink = [this](const QString &name) {
+        const QixWeb web(m_settings.serverURL(),
+                         [](const QUrl &address) { return QDesktopServices::openUrl(address); });
+        return web.openLinkURL(name);
+    };
     services.titleWithSuffix = [this](const QString &title) {
         App *owner = m_app();
         if (owner && owner->windowManager())

@@ -9,9 +9,11 @@ namespace Qix {
 
 class App;
 class AppDocument;
+class DialogFactory;
 class DialogUtilities;
 class DocumentWindow;
 class DocumentWindowHost;
+class FindStandIn;
 class FormatPluginDialogs;
 class FormatPlugins;
 class HunspellChecker;
@@ -30,6 +32,9 @@ public:
     ~TranscriptWindowFactory() override;
 
     DocumentWindow *create(std::unique_ptr<AppDocument> document, DocumentWindowHost &host);
+    /// The factory behind the dialogs: the windows enable the items of its dialogs while it
+    /// makes them. Not owned; none disables those items.
+    void setDialogFactory(DialogFactory *factory) { m_dialogFactory = factory; }
 
 private:
     void addDocument(const TranscriptDocument *document) override;
@@ -39,6 +44,9 @@ private:
     ProgramStartupHooks &m_hooks;
     PreferencesSettings &m_settings;
     DialogUtilities &m_dialogs;
+    DialogFactory *m_dialogFactory = nullptr;
+    // One find text for every window of the run.
+    std::unique_ptr<FindStandIn> m_find;
     std::unique_ptr<HunspellChecker> m_spelling;
     std::unique_ptr<TranscriptionService> m_transcription;
     std::unique_ptr<FormatPluginDialogs> m_pluginDialogs;

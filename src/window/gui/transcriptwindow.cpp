@@ -14,6 +14,9 @@
 #include "controls/gui/transcriptfieldsyntaxtext.h"
 #include "controls/transcriptsyntaxmanager.h"
 #include "formats/foreigndatacontext.h"
+#include "formats/transcriptimporter.h"
+#include "formats/transcriptimporttarget.h"
+#include "formats/transcriptimportwindow.h"
 #include "input/shortcutservice.h"
 #include "library/libraryservices.h"
 #include "media/filetypemanager.h"
@@ -29,6 +32,8 @@
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
+#include "window/gui/findstandin.h"
+#include "window/gui/transcriptprinter.h"
 #include "window/gui/transcriptsettingsbutton.h"
 #include "window/windowlayout.h"
 
@@ -182,51 +187,8 @@ void TranscriptWindow::installMenus()
         return;
     setMenuBar(menus->buildMenuBar(this));
     auto *handlers = new MenuHandlers(MenuHandlers::Role::Window, this);
-    handlers->bind(u"FileClose"_s, [this] {
-        close();
-        return true;
-    });
-    handlers->bind(u"FileSave"_s, [this] {
-        doSave(false);
-        return true;
-    });
-    handlers->bind(u"FileSaveAs"_s, [this] {
-        doSave(true);
-        return true;
-    });
-    handlers->bind(u"EditPasteTime"_s, [this] {
-        insertCurrentTime();
-        return true;
-    });
-    handlers->bind(u"EditCopyTime"_s, [this] {
-        const TimeCode now = getCurrentTime();
-        QGuiApplication::clipboard()->setText(formatTimeCode(&now));
-        return true;
-    });
-    handlers->bind(u"MediaGo"_s, [this] {
-        doGoTime();
-        return true;
-    });
-    handlers->bind(u"TranscriptSyncOnce"_s, [this] {
-        syncTranscriptToMedia();
-        return true;
-    });
-    handlers->bind(u"MediaShowInformation"_s, [this] {
-        showDefineMedia();
-        return true;
-    });
-    handlers->setEnabler([this](MenuModel &items) {
-        items.setEnabled(u"FileSaveAs"_s, true);
-        // The window always holds its document, clean or not.
-        items.setEnabled(u"FileSave"_s, true);
-        items.setEnabled(u"FileClose"_s, true);
-        const MediaAttributes &media = getCurrentProvider()->attrs();
-        items.setEnabled(u"EditCopyTime"_s, media.canGetPosition);
-        items.setEnabled(u"EditPasteTime"_s, media.canGetPosition);
-        items.setEnabled(u"TranscriptSyncOnce"_s, media.canGetPosition);
-        items.setEnabled(u"MediaShowInformation"_s, true);
-        items.setEnabled(u"MediaGo"_s, media.canSetPosition);
-    });
+    AddMenuHandlers(*handlers);
+    handlers->setEnabler([this](MenuModel &items) { Event_EnableMenuItems(items); });
 }
 
 void TranscriptWindow::createControls()
@@ -359,6 +321,7 @@ void TranscriptWindow::Event_Open()
                                                                m_services.textAreaPlugin);
     mSyntax = std::make_unique<TranscriptSyntaxManager>(*m_syntaxText, this, preferences());
     mWhisperContainer->setGeometry(mMyTranscript->geometry());
+    createPrinter();
     if (ZYL_Broadcaster *b = bus()) {
         if (m_services.preferences)
             b->addTypeListener(this, m_services.preferences, u"preference.changed"_s);
@@ -581,6 +544,7 @@ void TranscriptWindow::Event_Close()
     mStyleTextTimer->stop();
     mAutoSaveTimer->stop();
     mGameComboTimer->stop();
+    mPrinter.reset();
     if (mMediaContainer)
         mMediaContainer->close();
 }

@@ -13,6 +13,7 @@
 #include "window/gui/transcriptwindowservices.h"
 
 #include <QList>
+#include <QStringList>
 #include <QPointer>
 
 #include <optional>
@@ -31,7 +32,11 @@ namespace Qix {
 class ActionCommand;
 class AppPreferences;
 class ForeignDataContext;
+class FindStandIn;
 class MediaContainer;
+class MenuHandlers;
+class MenuItem;
+class MenuModel;
 class MediaProvider;
 class MediaReference;
 class SmartSplitter;
@@ -41,6 +46,10 @@ class TranscriptField;
 class TranscriptParser;
 class TranscriptTimeSpan;
 class TranscriptFieldSyntaxText;
+class TranscriptImporter;
+class TranscriptImportTarget;
+class TranscriptImportWindow;
+class TranscriptPrinter;
 class TranscriptSettingsButton;
 class TranscriptSyntaxManager;
 class TranscriptionPane;
@@ -252,6 +261,63 @@ public:
     /// Parses the window had made of the text (its view, or one paragraph), for the record.
     qint64 parsesMade() const { return m_parses; }
 
+    // --- menu commands (transcriptwindowmenus.cpp) ----------------------------------------
+    /// The item names the window answers, in the order it registers them.
+    static const QStringList &menuHandlerNames();
+    /// Binds each of menuHandlerNames to the command named after it (_FileSave_Action for
+    /// FileSave); the three families pass the chosen member's index.
+    void AddMenuHandlers(MenuHandlers &handlers);
+    /// The window's enabling pass, run at every enabling pass while it is in front: the media
+    /// pane's own first, then the window's items from the media's abilities, the text, the
+    /// pane's loading, the footer and the find text. An item whose dialog or service is missing
+    /// is disabled.
+    void Event_EnableMenuItems(MenuModel &menus);
+    /// The family members of the shared bar by index; none when the bar has no such member.
+    const MenuItem *AspectRatioOption(int index) const;
+    const MenuItem *FileExportFormat(int index) const;
+    const MenuItem *FileImportFormat(int index) const;
+    /// The window's printer, from its opening to its closing; none before and after.
+    TranscriptPrinter *printer() const { return mPrinter.get(); }
+    /// The document's print margins, in its units, to the printer.
+    void setPrinterMargins();
+    /// The window's importer; none until the first import.
+    TranscriptImporter *importer() const { return mImporter.get(); }
+    /// The find state the window's find commands use (the program's, or the window's own).
+    FindStandIn &findState();
+
+    bool _AspectRatioOption_Action(int index);
+    bool _EditAdjustAllTimeCodes_Action();
+    bool _EditCopyTime_Action();
+    bool _EditInsertSnippet_Action();
+    bool _EditInsertTimeSeries_Action();
+    bool _EditPasteTime_Action();
+    bool _FileClose_Action();
+    bool _FileExportFormat_Action(int index);
+    bool _FileImportFormat_Action(int index);
+    bool _FilePageSetup_Action();
+    bool _FilePrint_Action();
+    bool _FileSave_Action();
+    bool _FileSaveAs_Action();
+    bool _FindNext_Action();
+    bool _FindOpenWindow_Action();
+    bool _FindReplace_Action();
+    bool _FindReplaceAll_Action();
+    bool _FindReplaceFind_Action();
+    bool _MediaGo_Action();
+    bool _MediaMediaInspector_Action();
+    bool _MediaReload_Action();
+    bool _MediaRevealMediaFile_Action();
+    bool _MediaSelectFile_Action();
+    bool _MediaShowInformation_Action();
+    bool _TranscriptDisplayCurrentFrameRate_Action();
+    bool _TranscriptDisplayTranscriptWidth_Action();
+    bool _TranscriptSettings_Action();
+    bool _TranscriptSetTranscriptWidth_Action();
+    bool _TranscriptSyncOnce_Action();
+    bool _TranscriptWordCount_Action();
+    bool _ViewRemote_Action();
+    bool _ViewTimeline_Action();
+
     // --- layout ----------------------------------------------------------------------------
     /// The splitter's left edge less the gap.
     int leftColumnWidth() const;
@@ -340,6 +406,10 @@ private:
 
     void createControls();
     void installMenus();
+    void createPrinter();
+    /// Whether the window's DialogUtilities can open that dialog now.
+    bool hasLargerDialog(const QString &itemName) const;
+    void enableFormatMembers(MenuModel &menus, const QString &family) const;
     void Event_Open();
     void Event_Activate();
     void Event_Deactivate();
@@ -406,6 +476,12 @@ private:
     // The colouring goes before the text object it drives.
     std::unique_ptr<TranscriptFieldSyntaxText> m_syntaxText;
     std::unique_ptr<TranscriptSyntaxManager> mSyntax;
+    std::unique_ptr<TranscriptPrinter> mPrinter;
+    std::unique_ptr<FindStandIn> m_ownFind;
+    // What the importer writes through; it goes first.
+    std::unique_ptr<TranscriptImportWindow> m_importWindow;
+    std::unique_ptr<TranscriptImportTarget> m_importTarget;
+    std::unique_ptr<TranscriptImporter> mImporter;
 
     std::shared_ptr<TranscriptDOM> mDOM;
     // One paragraph's parse while the view lags behind, kept while that paragraph is unchanged.

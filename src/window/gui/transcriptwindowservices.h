@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/gui/transcriptprinter.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QPoint>
@@ -17,7 +19,9 @@ QT_END_NAMESPACE
 namespace Qix {
 
 class AppPreferences;
+class DialogFactory;
 class DialogUtilities;
+class FindStandIn;
 class FileTypeManager;
 class FormatPlugins;
 class TimeCode;
@@ -31,6 +35,9 @@ class MediaReference;
 class ShortcutService;
 class SpellChecker;
 class TextAreaPlugin;
+class TimeCode;
+class TimeCodeFormatter;
+class TranscriptField;
 class TranscriptDocument;
 class TranscriptWindow;
 class TranscriptionService;
@@ -71,6 +78,30 @@ struct TranscriptWindowServices
     std::function<MediaContainer *(TranscriptDocument &document, const MediaReference &media,
                                    MediaPaneHost &host, QWidget *parent)>
         createMediaPane = {};
+    /// The factory behind `dialogs`: an item that opens one of its dialogs (export and import
+    /// wizards, find window, transcript width, word count) is enabled only while it makes that
+    /// dialog. None: those items are disabled.
+    DialogFactory *dialogFactory = nullptr;
+    /// The program's find state, shared by all windows. None: the window keeps its own.
+    FindStandIn *find = nullptr;
+    /// The snippets window while it is the active window, none otherwise: Close Window hides it
+    /// instead of closing the document. Unset: never.
+    std::function<QWidget *()> activeSnippetsWindow = {};
+    /// Opens one of the maker's web pages by name ("labs"); false when no browser took it.
+    /// Unset: the Labs member of File > Export is disabled.
+    std::function<bool(const QString &name)> openWebLink = {};
+    /// Counts an export (format key, document) for the usage statistics. Unset: none counted.
+    std::function<void(const QString &format, const TranscriptDocument &document)> exported = {};
+    /// The Insert Time Series dialog over the media's range: the text to insert, empty when
+    /// cancelled. Unset: the item is disabled.
+    std::function<QString(QWidget *parent, const TimeCodeFormatter &formatter,
+                          const TimeCode &start, const TimeCode &end)>
+        insertTimeSeries = {};
+    /// The Adjust Timecodes dialog acting on the transcript. Unset: the item is disabled.
+    std::function<void(TranscriptField &field, const TimeCodeFormatter &formatter)>
+        adjustTimeCodes = {};
+    /// The page-setup and print dialogs of the window's printer. Unset: Qt's.
+    TranscriptPrinterDialogs printDialogs = {};
     /// Whether the program may not write a document file. Unset: an existing file that is not
     /// writable.
     std::function<bool(const QString &file)> fileIsLocked = {};
