@@ -24,7 +24,6 @@
 #include "window/gui/transcriptprinter.h"
 #include "window/windowcommands.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextCursor>
@@ -106,15 +105,6 @@ template<typename Create>
 bool makes(DialogFactory *factory, Create create)
 {
     return factory && bool((factory->*create)());
-}
-
-// The document's rate, frames, source-name and wrapper settings.
-TimeCodeFormatter documentFormatter(const TranscriptDocument &document)
-{
-    TimeCodeFormatter formatter(document.timecodeFPS(), document.timecodeOmitFrames());
-    formatter.defaultTemplate(document.timecodeIncludeSource());
-    formatter.setWrapper(document.timecodeFormat());
-    return formatter;
 }
 
 const MenuItem *familyMember(MenuRegistry *menus, const QString &family, int index)
@@ -209,9 +199,8 @@ void TranscriptWindow::enableFormatMembers(MenuModel &menus, const QString &fami
             available = false;
         else if (exporting && key == u"labs"_s)
             available = bool(m_services.openWebLink);
-        else if (ForeignDataPlugin::getPlugin(key))
-            // The plug-in formats' export and import join the window with their own work.
-            available = false;
+        else if (exporting ? ForeignDataPlugin::getPlugin(key) != nullptr : key == u"scc"_s)
+            available = pluginFormatAvailable(key);
         else
             available = wizard;
         menus.setEnabled(family, member->index(), available);
@@ -239,23 +228,19 @@ void TranscriptWindow::Event_EnableMenuItems(MenuModel &menus)
     menus.setEnabled(u"FilePageSetup"_s, bool(mPrinter));
     menus.setEnabled(u"FileImport"_s, true);
     menus.setEnabled(u"EditCopyTime"_s, canGet);
-    // Snippets come with the snippets window.
+    // The snippet picker is the snippets window, which the program does not have yet.
     menus.setEnabled(u"EditInsertSnippet"_s, false);
-    // Stamping the time comes with the time-code commands.
-    menus.setEnabled(u"EditPasteTime"_s, false);
+    menus.setEnabled(u"EditPasteTime"_s, canGet);
     menus.setEnabled(u"EditAdjustAllTimeCodes"_s, hasText && bool(m_services.adjustTimeCodes));
     menus.setEnabled(u"FindOpenWindow"_s, true);
     findState().enableFindMenus(menus, true);
-    // Bringing the text to the media comes with the time-code commands.
-    menus.setEnabled(u"TranscriptSyncOnce"_s, false);
+    menus.setEnabled(u"TranscriptSyncOnce"_s, canGet);
     menus.setChecked(u"TranscriptDisplayCurrentFrameRate"_s, mTranscriptFooter->isState(1));
     menus.setChecked(u"TranscriptDisplayTranscriptWidth"_s, mTranscriptFooter->isState(2));
     menus.setEnabled(u"MediaShowInformation"_s, bool(m_services.dialogs));
     menus.setEnabled(u"MediaSelectFile"_s, !loading && m_services.dialogs);
     menus.setEnabled(u"MediaReload"_s, true);
-    // Going to a time comes with the time-code commands.
-    menus.setEnabled(u"MediaGo"_s, false);
-    Q_UNUSED(canSet);
+    menus.setEnabled(u"MediaGo"_s, canSet);
 
     // Items the bar would enable because the window binds them, but whose dialog or service
     // the program may not have.
@@ -312,12 +297,13 @@ bool TranscriptWindow::_FileExportFormat_Action(int index)
         count(key);
         return true;
     }
+    bool exported = false;
     if (ForeignDataPlugin::getPlugin(key))
-        return true;
-    if (!m_services.dialogs)
-        return true;
-    const TimeCode end = getCurrentContainer()->adjustedEndTime();
-    if (m_services.dialogs->dlgExport(mDocument, end, key))
+        exported = doPluginExport(key);
+    else if (m_services.dialogs)
+        exported = m_services.dialogs->dlgExport(mDocument,
+                                                 getCurrentContainer()->adjustedEndTime(), key);
+    if (exported)
         count(key);
     return true;
 }
@@ -336,9 +322,9 @@ bool TranscriptWindow::_FileImportFormat_Action(int index)
     const QString key = member ? member->tag().toString() : QString();
     if (key.isEmpty() || key == u"-"_s)
         return false;
-    if (ForeignDataPlugin::getPlugin(key))
-        return true;
-    if (m_services.dialogs)
+    if (key == u"scc"_s)
+        doPluginImport(key);
+    else if (m_services.dialogs)
         m_services.dialogs->dlgImportWizard(*mImporter, key);
     return true;
 }
@@ -396,8 +382,8 @@ bool TranscriptWindow::_FilePrint_Action()
 
 bool TranscriptWindow::_EditCopyTime_Action()
 {
-    const TimeCode now = getCurrentContainer()->adjustedCurrentTime();
-    QGuiApplication::clipboard()->setText(mDocument.formatTimeCode(&now));
+    const TimeCode now = getCurrentTime();
+    QGuiApplication::clipboard()->setText(formatTimeCode(&now));
     return true;
 }
 
@@ -409,6 +395,7 @@ bool TranscriptWindow::_EditPasteTime_Action()
 
 bool TranscriptWindow::_EditInsertSnippet_Action()
 {
+    doInsertSnippet();
     return true;
 }
 
@@ -417,7 +404,7 @@ bool TranscriptWindow::_EditInsertTimeSeries_Action()
     if (!m_services.insertTimeSeries)
         return true;
     MediaContainer *pane = getCurrentContainer();
-    const TimeCodeFormatter formatter = documentFormatter(mDocument);
+    const TimeCodeFormatter formatter = getTimeCodeFormatter();
     const QString series = m_services.insertTimeSeries(this, formatter, pane->adjustedStartTime(),
                                                        pane->adjustedEndTime());
     if (!series.isEmpty())
@@ -429,8 +416,7 @@ bool TranscriptWindow::_EditAdjustAllTimeCodes_Action()
 {
     if (!m_services.adjustTimeCodes)
         return true;
-    const TimeCodeFormatter formatter = documentFormatter(mDocument);
-    m_services.adjustTimeCodes(*mMyTranscript, formatter);
+    m_services.adjustTimeCodes(*mMyTranscript, getTimeCodeFormatter());
     return true;
 }
 
@@ -555,6 +541,7 @@ bool TranscriptWindow::_TranscriptWordCount_Action()
 
 bool TranscriptWindow::_TranscriptSyncOnce_Action()
 {
+    syncTranscriptToMedia();
     return true;
 }
 
@@ -588,7 +575,7 @@ bool TranscriptWindow::_TranscriptSetTranscriptWidth_Action()
         resize(width() + change.delta, height());
         break;
     case WindowCommands::WidthChange::Kind::Refuse:
-        QApplication::beep();
+        beep();
         break;
     }
     return false;

@@ -1,5 +1,8 @@
 #include "menutesting.h"
 
+#include "formats/foreigndatacontext.h"
+#include "formats/formatplugins.h"
+#include "formats/plugindialogs.h"
 #include "formats/transcriptimporter.h"
 #include "media/gui/mediainfowindow.h"
 #include "timecode/timecode.h"
@@ -275,6 +278,77 @@ TEST_F(WindowMenus, separators_and_plug_in_members_do_nothing_here)
     EXPECT_TRUE(f.exports.isEmpty());
 }
 
+namespace {
+
+class NoPluginDialogs : public PluginDialogs
+{
+public:
+    bool runSCCExportDialog(ForeignDataContext &) override { return false; }
+    bool runDFXPExportDialog(ForeignDataContext &) override { return false; }
+    void displayMessage(const QString &, const QString &, const QString &) override {}
+};
+
+// The program's plug-in ids, whose jobs record themselves and fail when asked to.
+class RecordingPlugins : public FormatPlugins
+{
+public:
+    bool hasPlugin(const QString &id) const override
+    {
+        return id == u"scc"_s || id == u"fcpmarker"_s;
+    }
+    std::unique_ptr<ForeignDataContext> createContext(TranscriptDocument &document) override
+    {
+        auto context = std::make_unique<ForeignDataContext>(files, dialogs);
+        context->setDocument(&document);
+        return context;
+    }
+    bool exportTranscript(const QString &id, ForeignDataContext &context) override
+    {
+        exports << id;
+        if (fail)
+            context.reportError(u"no disk"_s);
+        return true;
+    }
+    bool importTranscript(const QString &id, ForeignDataContext &) override
+    {
+        imports << id;
+        return true;
+    }
+
+    QStringList exports;
+    QStringList imports;
+    bool fail = false;
+
+private:
+    ScriptedDialogRunner files;
+    NoPluginDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(WindowMenus, plug_in_members_run_the_windows_plug_in_jobs)
+{
+    RecordingPlugins plugins;
+    f.services.formatPlugins = &plugins;
+    TranscriptWindow *w = f.openShown(f.documentWithMedia(u"text"_s));
+    const int sccExport = f.member(u"FileExportFormat"_s, u"scc"_s);
+    const int markers = f.member(u"FileExportFormat"_s, u"fcpmarker"_s);
+    const int sccImport = f.member(u"FileImportFormat"_s, u"scc"_s);
+    ASSERT_TRUE(f.menus.choose(w, u"FileExportFormat"_s, sccExport));
+    ASSERT_TRUE(f.menus.choose(w, u"FileExportFormat"_s, markers));
+    EXPECT_EQ(plugins.exports, (QStringList{u"scc"_s, u"fcpmarker"_s}));
+    EXPECT_EQ(f.exports, (QStringList{u"scc"_s, u"fcpmarker"_s}));
+    plugins.fail = true;
+    ASSERT_TRUE(f.menus.choose(w, u"FileExportFormat"_s, sccExport));
+    EXPECT_EQ(f.exports.size(), 2) << "a failed export counts nothing";
+    ASSERT_EQ(f.runner.messages().size(), 1);
+    EXPECT_EQ(f.runner.messages().first().title, u"Export Error"_s);
+    ASSERT_TRUE(f.menus.choose(w, u"FileImportFormat"_s, sccImport));
+    EXPECT_EQ(plugins.imports, QStringList{u"scc"_s});
+    EXPECT_TRUE(f.factory2.exportFormats.isEmpty()) << "no wizard for a plug-in";
+    EXPECT_TRUE(f.factory2.importFormats.isEmpty());
+}
+
 TEST_F(WindowMenus, imports_share_one_importer_per_window)
 {
     TranscriptWindow *w = f.openShown(f.documentWithMedia());
@@ -366,12 +440,12 @@ struct EnablingCase
     bool canSet = true;
     QString text = QStringLiteral("x");
     int footer = 1;
-    QString find;
+    QString find = {};
     bool loading = false;
-    QStringList on;
-    QStringList off;
-    QStringList checked;
-    QStringList unchecked;
+    QStringList on = {};
+    QStringList off = {};
+    QStringList checked = {};
+    QStringList unchecked = {};
 };
 
 class MenuEnabling : public testing::TestWithParam<EnablingCase>
@@ -421,18 +495,22 @@ INSTANTIATE_TEST_SUITE_P(
     States, MenuEnabling,
     testing::Values(
         EnablingCase{.name = "every_ability",
-                     .on = alwaysOn + QStringList{u"EditCopyTime"_s, u"MediaSelectFile"_s,
+                     .on = alwaysOn + QStringList{u"EditCopyTime"_s, u"EditPasteTime"_s,
+                                                  u"TranscriptSyncOnce"_s, u"MediaGo"_s,
+                                                  u"MediaSelectFile"_s,
                                                   u"EditAdjustAllTimeCodes"_s},
                      .off = QStringList{u"FindNext"_s} + replaceItems,
                      .checked = {u"TranscriptDisplayCurrentFrameRate"_s},
                      .unchecked = {u"TranscriptDisplayTranscriptWidth"_s}},
         EnablingCase{.name = "no_position",
                      .canGet = false,
-                     .on = alwaysOn,
-                     .off = {u"EditCopyTime"_s}},
+                     .on = alwaysOn + QStringList{u"MediaGo"_s},
+                     .off = {u"EditCopyTime"_s, u"EditPasteTime"_s, u"TranscriptSyncOnce"_s}},
         EnablingCase{.name = "no_seeking",
                      .canSet = false,
-                     .on = alwaysOn + QStringList{u"EditCopyTime"_s}},
+                     .on = alwaysOn + QStringList{u"EditCopyTime"_s, u"EditPasteTime"_s,
+                                                  u"TranscriptSyncOnce"_s},
+                     .off = {u"MediaGo"_s}},
         EnablingCase{.name = "empty_text", .text = QString(),
                      .on = alwaysOn, .off = {u"EditAdjustAllTimeCodes"_s}},
         EnablingCase{.name = "one_character", .text = QStringLiteral("a"),
@@ -532,6 +610,7 @@ struct WidthCase
     const char *name;
     std::optional<QVariant> answer;
     bool changes;
+    bool beeps;
 };
 
 class TranscriptWidth : public testing::TestWithParam<WidthCase>
@@ -545,6 +624,8 @@ protected:
 TEST_P(TranscriptWidth, changes_the_window_by_the_difference_or_nothing)
 {
     const WidthCase &c = GetParam();
+    int beeps = 0;
+    f.services.beep = [&beeps] { ++beeps; };
     TranscriptWindow *w = f.openShown(f.documentWithMedia());
     // The request may ask for less than the window's own minimum.
     w->setMinimumWidth(100);
@@ -560,15 +641,17 @@ TEST_P(TranscriptWidth, changes_the_window_by_the_difference_or_nothing)
         EXPECT_EQ(w->width(), windowWidth + answer->toInt() - textWidth);
     else
         EXPECT_EQ(w->width(), windowWidth);
+    EXPECT_EQ(beeps, c.beeps ? 1 : 0);
+    EXPECT_TRUE(f.runner.messages().isEmpty()) << "no message in any case";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, TranscriptWidth,
-    testing::Values(WidthCase{"thirty_two", QVariant(32.0), false},
-                    WidthCase{"thirty_three", QVariant(33.0), true},
-                    WidthCase{"four_thousand_999", QVariant(4999.0), true},
-                    WidthCase{"five_thousand", QVariant(5000.0), false},
-                    WidthCase{"equal", QVariant(), false},
-                    WidthCase{"no_number", QVariant(u"wide"_s), false},
-                    WidthCase{"cancelled", std::nullopt, false}),
+    testing::Values(WidthCase{"thirty_two", QVariant(32.0), false, true},
+                    WidthCase{"thirty_three", QVariant(33.0), true, false},
+                    WidthCase{"four_thousand_999", QVariant(4999.0), true, false},
+                    WidthCase{"five_thousand", QVariant(5000.0), false, true},
+                    WidthCase{"equal", QVariant(), false, false},
+                    WidthCase{"no_number", QVariant(u"wide"_s), false, true},
+                    WidthCase{"cancelled", std::nullopt, false, false}),
     [](const testing::TestParamInfo<WidthCase> &info) { return std::string(info.param.name); });

@@ -239,3 +239,75 @@ TEST_F(WindowProgram, three_stamps_while_playing_a_click_seeks_and_the_codes_com
     EXPECT_EQ(again->dom().spanCount(), 3);
     EXPECT_DOUBLE_EQ(again->dom().spans().at(1).time().getSeconds(), secondTime);
 }
+
+TEST(WindowProgramKeys, a_document_made_stamped_saved_and_opened_again_by_menu_keys_alone)
+{
+    GeneratedMedia media;
+    if (media.wav.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    ProgramFixture f;
+    // The start-up's window keeps the program running while the new one closes.
+    TranscriptWindow *first = f.newWindow();
+    ASSERT_NE(first, nullptr);
+    const auto front = [](TranscriptWindow *except) -> TranscriptWindow * {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *window = qobject_cast<TranscriptWindow *>(widget);
+            if (window && window != except && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    };
+
+    QTest::keyClick(first->MyTranscript(), Qt::Key_N, Qt::ControlModifier);
+    TranscriptWindow *w = front(first);
+    ASSERT_NE(w, nullptr) << "Ctrl+N opens a new document";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    TranscriptField *text = w->MyTranscript();
+    text->setFocus();
+
+    f.runner.addAnswer(ChosenFile{media.wav});
+    QTest::keyClick(text, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(f.runner.fileDialogs().size(), 1);
+    EXPECT_EQ(f.runner.fileDialogs().first().title, u"Select a Media File"_s);
+    ASSERT_TRUE(waitFor([&] { return loaded(w); }));
+
+    MediaContainer *pane = w->getCurrentContainer();
+    QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
+    for (const double after : {0.3, 1.0, 1.7}) {
+        ASSERT_TRUE(waitFor([&] { return pane->adjustedCurrentTime().getSeconds() > after; }));
+        QTest::keyClick(text, Qt::Key_Semicolon, Qt::ControlModifier);
+        QTest::keyClicks(text, u" words "_s);
+    }
+    QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
+    const QString typed = text->toPlainText();
+    w->updateDOM();
+    ASSERT_EQ(w->dom().spanCount(), 3) << typed.toStdString();
+    const TranscriptTimeSpan &second = w->dom().spans().at(1);
+    const double secondTime = second.time().getSeconds();
+    QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      characterCentre(text, int(second.offsetChars()) + 3));
+    ASSERT_TRUE(waitFor([&] {
+        return std::abs(pane->adjustedCurrentTime().getSeconds() - secondTime) < 1.0 / 30;
+    }));
+
+    const QString file = f.dir.filePath(u"by keys.qixntr"_s);
+    f.runner.addAnswer(ChosenFile{file});
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(w->isWindowModified());
+    QPointer<TranscriptWindow> closing = w;
+    QTest::keyClick(text, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull()) << "Ctrl+W closed the saved document without asking";
+
+    f.runner.addAnswer(ChosenFile{file});
+    QTest::keyClick(first->MyTranscript(), Qt::Key_O, Qt::ControlModifier);
+    auto *again = qobject_cast<TranscriptWindow *>(f.app->getDocumentByFile(file));
+    ASSERT_NE(again, nullptr) << "Ctrl+O opened it again";
+    EXPECT_EQ(again->MyTranscript()->toPlainText(), typed);
+    again->updateDOM();
+    ASSERT_EQ(again->dom().spanCount(), 3);
+    EXPECT_DOUBLE_EQ(again->dom().spans().at(1).time().getSeconds(), secondTime);
+    EXPECT_EQ(again->transcriptDocument().media().getFile().value_or(QString()), media.wav);
+    EXPECT_EQ(f.runner.misses(), 0);
+}
