@@ -228,8 +228,8 @@ void TranscriptWindow::Event_EnableMenuItems(MenuModel &menus)
     menus.setEnabled(u"FilePageSetup"_s, bool(mPrinter));
     menus.setEnabled(u"FileImport"_s, true);
     menus.setEnabled(u"EditCopyTime"_s, canGet);
-    // The snippet picker is the snippets window, which the program does not have yet.
-    menus.setEnabled(u"EditInsertSnippet"_s, false);
+    // The snippet picker is the snippets window.
+    menus.setEnabled(u"EditInsertSnippet"_s, bool(m_services.showSnippets));
     menus.setEnabled(u"EditPasteTime"_s, canGet);
     menus.setEnabled(u"EditAdjustAllTimeCodes"_s, hasText && bool(m_services.adjustTimeCodes));
     menus.setEnabled(u"FindOpenWindow"_s, true);

@@ -1,4 +1,5 @@
 #include "menutesting.h"
+#include "plugintesting.h"
 
 #include "formats/foreigndatacontext.h"
 #include "formats/formatplugins.h"
@@ -136,6 +137,15 @@ TEST_F(WindowMenus, each_command_answers_whether_it_was_handled)
     EXPECT_EQ(f.adjusts, 1);
     EXPECT_EQ(w->TranscriptFooter()->state(), 2);
     closeInfoWindows();
+}
+
+TEST_F(WindowMenus, insert_snippet_opens_the_snippets_window_when_there_is_one)
+{
+    QStringList prefixes;
+    f.services.showSnippets = [&prefixes](const QString &prefix) { prefixes << prefix; };
+    TranscriptWindow *w = f.openShown(f.documentWithMedia());
+    ASSERT_TRUE(f.menus.choose(w, u"EditInsertSnippet"_s));
+    EXPECT_EQ(prefixes, QStringList{QString()});
 }
 
 TEST_F(WindowMenus, view_commands_go_to_the_pane)
@@ -279,14 +289,6 @@ TEST_F(WindowMenus, separators_and_plug_in_members_do_nothing_here)
 }
 
 namespace {
-
-class NoPluginDialogs : public PluginDialogs
-{
-public:
-    bool runSCCExportDialog(ForeignDataContext &) override { return false; }
-    bool runDFXPExportDialog(ForeignDataContext &) override { return false; }
-    void displayMessage(const QString &, const QString &, const QString &) override {}
-};
 
 // The program's plug-in ids, whose jobs record themselves and fail when asked to.
 class RecordingPlugins : public FormatPlugins

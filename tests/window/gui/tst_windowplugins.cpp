@@ -1,4 +1,5 @@
 // The plug-in formats run from the document window, over a fake plug-in.
+#include "plugintesting.h"
 #include "windowtesting.h"
 
 #include "formats/foreigndatacontext.h"
@@ -12,14 +13,6 @@ using namespace QixTest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class NoPluginDialogs : public PluginDialogs
-{
-public:
-    bool runSCCExportDialog(ForeignDataContext &) override { return false; }
-    bool runDFXPExportDialog(ForeignDataContext &) override { return false; }
-    void displayMessage(const QString &, const QString &, const QString &) override {}
-};
 
 // One plug-in "fake" whose jobs do what the test scripts.
 class FakePlugins : public FormatPlugins
