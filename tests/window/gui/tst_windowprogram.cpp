@@ -1,42 +1,19 @@
 // The document window as the program makes it: the application object with the real start-up
 // hooks, documents, preferences and window factory, on real media.
-#include "app/appfakes.h"
+#include "programtesting.h"
 
-#include "app/app.h"
-#include "app/preferencessettings.h"
-#include "app/programhooks.h"
-#include "app/transcriptdocumentsource.h"
-#include "app/transcriptwindowfactory.h"
-#include "base/appbroadcaster.h"
-#include "base/applocations.h"
-#include "base/gui/bugreportsources.h"
-#include "base/gui/dialogfactory.h"
-#include "base/gui/dialogutilities.h"
-#include "base/gui/scripteddialogrunner.h"
-#include "base/logger.h"
-#include "storage/apppreferences.h"
 #include "controls/gui/transcriptfield.h"
 #include "input/qz_shortcut.h"
-#include "transcript/transcriptdom.h"
-#include "media/filetypesets.h"
-#include "media/gui/mediacontainer.h"
 #include "media/gui/playpausebutton.h"
-#include "media/mediaprovider.h"
 #include "transcript/transcriptdocument.h"
+#include "transcript/transcriptdom.h"
 #include "ui/gui/menuregistry.h"
-#include "window/gui/transcriptwindow.h"
 
 #include "media/generatedmedia.h"
 #include "textpoints.h"
 
-#include <QDropEvent>
-#include <QMimeData>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QTextCursor>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -45,93 +22,6 @@ using namespace QixTest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// What QixApplication builds, with a scripted dialog runner and a scheduler the test runs.
-struct ProgramFixture
-{
-    ProgramFixture()
-    {
-        AppLocations::setApplicationDataFolder(dir.filePath(u"data"_s));
-        static const bool fileTypes = [] {
-            initFileTypes();
-            return true;
-        }();
-        Q_UNUSED(fileTypes);
-        hooks.setDialogUtilities(&dialogs);
-        AppServices services{scheduler, runner, dialogs, documents, settings, hooks};
-        services.meetsSystemRequirements = [] { return true; };
-        services.createDocumentWindow = [this](std::unique_ptr<AppDocument> document,
-                                               DocumentWindowHost &host) {
-            return windows.create(std::move(document), host);
-        };
-        app = std::make_unique<App>(std::move(services));
-        // Not the first run: the library window (a web page) stays closed.
-        settings.setFirstTimeLibrary(false);
-        app->Event_Open();
-        scheduler.run(u"dispatchEvents"_s);
-        scheduler.run(u"startupCore"_s);
-        // Media dropped in these runs is not offered for transcription.
-        settings.preferences()->setPromptToTranscribe(false);
-    }
-
-    ~ProgramFixture()
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (qobject_cast<TranscriptWindow *>(widget))
-                windows.append(widget);
-        }
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Logger::reset();
-        AppLocations::resetRoots();
-    }
-
-    TranscriptWindow *newWindow()
-    {
-        auto *window = qobject_cast<TranscriptWindow *>(app->doNewFile());
-        EXPECT_NE(window, nullptr) << "every document opens in the transcript window";
-        if (window) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        }
-        return window;
-    }
-
-    QTemporaryDir dir;
-    RecordingScheduler scheduler;
-    ScriptedDialogRunner runner;
-    DialogFactory factory;
-    BugReportSources sources;
-    DialogUtilities dialogs{runner, factory, sources};
-    TranscriptDocumentSource documents{dialogs};
-    PreferencesSettings settings{
-        [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; }};
-    ProgramStartupHooks hooks{[this] { return app.get(); }, documents, settings, runner};
-    TranscriptWindowFactory windows{[this] { return app.get(); }, hooks, settings, dialogs};
-    std::unique_ptr<App> app;
-};
-
-void dropFile(QWidget *target, const QString &file)
-{
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(file)});
-    const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-}
-
-bool loaded(TranscriptWindow *window)
-{
-    const MediaContainer *pane = window->getCurrentContainer();
-    const MediaProvider *provider = pane->getProvider();
-    return provider && provider->loadState() == MediaProvider::LoadState::Loaded
-           && provider->attrs().duration > 0 && !pane->LoadingTimer()->isActive();
-}
 
 // A new document's window with a generated WAV dropped on its text, loaded.
 class WindowProgram : public testing::Test
