@@ -50,7 +50,7 @@ struct QixApplication::Services
         FileDialogFilters filters;
         filters.mediaOpenTypes = [this](bool anyFileOnly) {
             const FileTypeManager *types = hooks.fileTypeManager();
-            return types ? types->getOpenFileTypes(anyFileOnly) : FileDialogFilters().anyFile;
+            return types ? types->getOpenFileDialogFilter(anyFileOnly) : FileDialogFilters().anyFile;
         };
         return filters;
     }

@@ -1,6 +1,7 @@
 #include "media/filetypemanager.h"
 
 #include "base/qixassert.h"
+#include "media/filetyperegistry.h"
 #include "media/mediafiletypes.h"
 #include "media/subtitlefiletypes.h"
 
@@ -92,6 +93,11 @@ QString FileTypeManager::getOpenFileTypes(bool anyFileOnly) const
     if (anyFileOnly)
         return any->toString();
     return m_allMediaFiles + *any;
+}
+
+QString FileTypeManager::getOpenFileDialogFilter(bool anyFileOnly) const
+{
+    return FileTypeRegistry::instance().nameFilters(getOpenFileTypes(anyFileOnly)).join(u";;"_s);
 }
 
 bool FileTypeManager::isQuickTimeOnly(const QString &fileName) const

@@ -30,6 +30,8 @@ public:
     virtual qint64 getFlavorFromFile(const QString &fileName) const;
     virtual qint64 getFlavorFromURL(const QString &url) const;
     virtual QString getOpenFileTypes(bool anyFileOnly) const;
+    /// The same types as name filters for a file dialog: "All Media Files (*.mov …);;Any File (*)".
+    QString getOpenFileDialogFilter(bool anyFileOnly) const;
     virtual bool isQuickTimeOnly(const QString &fileName) const;
 
     const FileType &allMediaFiles() const { return m_allMediaFiles; }

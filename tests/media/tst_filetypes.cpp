@@ -108,6 +108,16 @@ TEST_F(FileTypeManagerTest, registers_all_media_types_but_aac)
     EXPECT_EQ(manager.getDragTypes().split(u';').size(), 19);
     EXPECT_TRUE(manager.getDragTypes().split(u';').contains(u"audio/aac"_s));
     EXPECT_TRUE(FileTypeRegistry::instance().matches(manager.getOpenFileTypes(false), u"a.mts"_s));
+
+    // The media file dialog lists files only when its filter carries patterns.
+    const QStringList filters = manager.getOpenFileDialogFilter(false).split(u";;"_s);
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith(u"All Media Files ("_s));
+    EXPECT_TRUE(filters[0].contains(u" *.wav"_s));
+    EXPECT_TRUE(filters[0].contains(u" *.mp4"_s));
+    EXPECT_FALSE(filters[0].contains(u"*.."_s));
+    EXPECT_EQ(filters[1], u"Any File (*)"_s);
+    EXPECT_EQ(manager.getOpenFileDialogFilter(true), u"Any File (*)"_s);
 }
 
 TEST_F(FileTypeManagerTest, flavors)
