@@ -5,6 +5,7 @@
 #include "app/builtinpictures.h"
 #include "app/guardedcall.h"
 #include "app/preferencessettings.h"
+#include "app/programdialogfactory.h"
 #include "app/programhooks.h"
 #include "app/quitsignals.h"
 #include "app/scheduler.h"
@@ -15,7 +16,6 @@
 #include "app/windowsrequirementsdialog.h"
 #include "base/appbroadcaster.h"
 #include "base/gui/bugreportsources.h"
-#include "base/gui/dialogfactory.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/widgetdialogrunner.h"
 #include "base/logger.h"
@@ -57,7 +57,7 @@ struct QixApplication::Services
 
     TimerScheduler scheduler;
     WidgetDialogRunner runner;
-    DialogFactory factory;
+    ProgramDialogFactory factory;
     ProgramBugReportSources bugSources{[this] { return &hooks; }};
     DialogUtilities dialogs;
     TranscriptDocumentSource documents;

@@ -132,6 +132,21 @@ public:
     virtual void suggestFeature() = 0;
 };
 
+/// The larger dialogs, by role, for asking whether a factory makes one.
+enum class DialogRole {
+    ShortcutEditor,
+    ExportWizard,
+    EncodingOptions,
+    TriggerCapture,
+    ExceptionReport,
+    ImportWizard,
+    FindWindow,
+    TranscriptWidth,
+    FootPedalSetup,
+    WordCount,
+    BugReport,
+};
+
 /// Makes the larger dialogs and gives the application objects they are configured with.
 /// Every create function makes a new dialog; the defaults give none, for dialogs that the
 /// program does not have yet (the opener then logs and does nothing).
@@ -139,6 +154,11 @@ class DialogFactory
 {
 public:
     virtual ~DialogFactory() = default;
+
+    /// Whether the factory makes a dialog of that role. The menu-enabling pass asks this at
+    /// every menu opening, so a factory that can tell without building the dialog should
+    /// override it; the default makes one and drops it.
+    virtual bool canCreate(DialogRole role);
 
     virtual std::unique_ptr<ShortcutEditorDialog> createShortcutEditor() { return {}; }
     virtual std::unique_ptr<ExportWizardDialog> createExportWizard() { return {}; }

@@ -100,11 +100,10 @@ private:
     TranscriptField &m_field;
 };
 
-// A factory's create function makes a new dialog each time; none means the program has none.
-template<typename Create>
-bool makes(DialogFactory *factory, Create create)
+// Whether the program has that dialog; none means it has none.
+bool makes(DialogFactory *factory, DialogRole role)
 {
-    return factory && bool((factory->*create)());
+    return factory && factory->canCreate(role);
 }
 
 const MenuItem *familyMember(MenuRegistry *menus, const QString &family, int index)
@@ -172,15 +171,15 @@ bool TranscriptWindow::hasLargerDialog(const QString &itemName) const
     if (!m_services.dialogs || !factory)
         return false;
     if (itemName == u"FileExportFormat"_s)
-        return makes(factory, &DialogFactory::createExportWizard);
+        return makes(factory, DialogRole::ExportWizard);
     if (itemName == u"FileImportFormat"_s)
-        return makes(factory, &DialogFactory::createImportWizard);
+        return makes(factory, DialogRole::ImportWizard);
     if (itemName == u"FindOpenWindow"_s)
-        return factory->searchOptions() && makes(factory, &DialogFactory::createFindWindow);
+        return factory->searchOptions() && makes(factory, DialogRole::FindWindow);
     if (itemName == u"TranscriptSetTranscriptWidth"_s)
-        return makes(factory, &DialogFactory::createTranscriptWidthPrompt);
+        return makes(factory, DialogRole::TranscriptWidth);
     if (itemName == u"TranscriptWordCount"_s)
-        return makes(factory, &DialogFactory::createWordCount);
+        return makes(factory, DialogRole::WordCount);
     return false;
 }
 
