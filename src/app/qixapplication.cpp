@@ -20,6 +20,7 @@
 #include "base/gui/widgetdialogrunner.h"
 #include "base/logger.h"
 #include "base/util/qixweb.h"
+#include "controls/gui/advancedencodingoptionsdialog.h"
 #include "controls/gui/textareaplugin.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
@@ -43,6 +44,8 @@ struct QixApplication::Services
     {
         hooks.setDialogUtilities(&dialogs);
         windows.setDialogFactory(&factory);
+        factory.setEncodingOptionsMaker(
+            [] { return std::make_unique<AdvancedEncodingOptionsDialog>(); });
     }
 
     FileDialogFilters mediaFilters()
