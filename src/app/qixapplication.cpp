@@ -22,6 +22,7 @@
 #include "base/util/qixweb.h"
 #include "controls/gui/advancedencodingoptionsdialog.h"
 #include "controls/gui/textareaplugin.h"
+#include "formats/gui/exportwizard.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
 
@@ -46,6 +47,8 @@ struct QixApplication::Services
         windows.setDialogFactory(&factory);
         factory.setEncodingOptionsMaker(
             [] { return std::make_unique<AdvancedEncodingOptionsDialog>(); });
+        factory.setExportWizardMaker(
+            [this] { return std::make_unique<ExportWizard>(dialogs, runner); });
     }
 
     FileDialogFilters mediaFilters()

@@ -37,6 +37,12 @@ Result<FileItem> changeExtension(const FileItem &file, const QString &extension)
     return sibling;
 }
 
+bool isEntryName(const QString &name)
+{
+    return !name.isEmpty() && name != u"."_s && name != u".."_s && !name.contains(u'/')
+           && !name.contains(QChar(0));
+}
+
 bool equals(const FileItem &file, const FileItem &other)
 {
     if (file.isNull() || other.isNull())

@@ -18,6 +18,9 @@ QString baseName(const FileItem &file);
 /// item without a parent.
 Result<FileItem> changeExtension(const FileItem &file, const QString &extension);
 
+/// Whether name can name an entry of a folder: not empty, not "." or "..", no "/" or NUL.
+bool isEntryName(const QString &name);
+
 /// Same native path under the file system's own rule (letter case ignored on Windows-style
 /// trees, respected on Linux); false when either item is null.
 bool equals(const FileItem &file, const FileItem &other);

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QString>
 
+class QFont;
+class QFrame;
 class QLabel;
 class QWidget;
 
@@ -17,6 +19,13 @@ namespace OptionsDialogControls {
 
 /// A one-line label, right-aligned, its text shown as it is.
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
+/// A label of several lines, left-aligned and wrapped, in the small system font; its text shown
+/// as it is.
+QLabel *note(QWidget *parent, const QString &name, const QString &text, const QRect &geometry);
+/// A horizontal separator line.
+QFrame *separator(QWidget *parent, const QString &name, const QRect &geometry);
+/// The application's font a little smaller, for the lines that explain an option.
+QFont smallSystemFont();
 /// A push button that is pressed only by Return when it is the default, never by focus.
 KV_PushButton *button(QWidget *parent, const QString &name, const QString &text,
                       const QRect &geometry);

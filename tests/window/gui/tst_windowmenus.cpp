@@ -1,16 +1,21 @@
 #include "menutesting.h"
 #include "plugintesting.h"
 
+#include "app/programdialogfactory.h"
 #include "formats/foreigndatacontext.h"
+#include "controls/gui/kv_pushbutton.h"
+#include "formats/gui/exportwizard.h"
 #include "formats/formatplugins.h"
 #include "formats/plugindialogs.h"
 #include "formats/transcriptimporter.h"
 #include "media/gui/mediainfowindow.h"
 #include "timecode/timecode.h"
+#include "support/modaldialogs.h"
 #include "ui/menuhandlers.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -251,6 +256,51 @@ TEST_F(WindowMenus, export_member_opens_the_wizard_on_its_format_and_counts_a_do
     ASSERT_TRUE(f.menus.choose(w, u"FileExportFormat"_s, 2));
     EXPECT_EQ(f.factory2.exportFormats.size(), 2);
     EXPECT_EQ(f.exports, QStringList{third}) << "a cancelled export counts nothing";
+}
+
+TEST_F(WindowMenus, with_the_program_factory_the_wizard_is_built_only_when_a_member_is_chosen)
+{
+    ProgramDialogFactory program;
+    DialogUtilities programDialogs(f.runner, program, f.sources);
+    int made = 0;
+    program.setExportWizardMaker([&] {
+        ++made;
+        return std::make_unique<ExportWizard>(programDialogs, f.runner);
+    });
+    f.services.dialogs = &programDialogs;
+    f.services.dialogFactory = &program;
+    TranscriptWindow *w = f.openShown(f.documentWithMedia(u"said"_s));
+    w->MyTranscript()->setPlainText(u"[00:00:01.00] said and typed"_s);
+    for (int i = 0; i < 3; ++i)
+        f.menus.runPass(w); // every opening of the File menu
+    EXPECT_EQ(made, 0) << "the enabling pass builds no wizard";
+    for (const char *id : {"html", "text", "tabbed", "xml", "fcp", "stl", "subrip", "vtt"}) {
+        const int member = f.member(u"FileExportFormat"_s, QString::fromLatin1(id));
+        ASSERT_GE(member, 0) << id;
+        EXPECT_TRUE(f.menus.model().item(u"FileExportFormat"_s, member)->isEnabled()) << id;
+    }
+
+    const int subrip = f.member(u"FileExportFormat"_s, u"subrip"_s);
+    QString shown;
+    whenShown<ExportWizard>([&shown](ExportWizard *wizard) {
+        shown = wizard->formatPopup()->currentData().toString();
+        wizard->cancelButton()->click();
+    });
+    ASSERT_TRUE(f.menus.choose(w, u"FileExportFormat"_s, subrip));
+    EXPECT_EQ(shown, u"subrip"_s);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(f.exports.isEmpty());
+
+    const QString target = f.dir.filePath(u"said.srt"_s);
+    whenShown<ExportWizard>([&target](ExportWizard *wizard) {
+        wizard->setTargetFile(target);
+        wizard->exportButton()->click();
+    });
+    ASSERT_TRUE(f.menus.choose(w, u"FileExportFormat"_s, subrip));
+    EXPECT_EQ(f.exports, QStringList{u"subrip"_s}) << "the window counts the done export";
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("said and typed")) << "the window's text went in first";
 }
 
 TEST_F(WindowMenus, labs_member_opens_the_link_and_counts_it_without_exporting)
