@@ -36,6 +36,7 @@
 #include "transcript/documentbackups.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/gui/backupwindow.h"
+#include "transcript/gui/debugmediafilereferencedialog.h"
 #include "transcript/transcriptdocument.h"
 #include "transcription/gui/importmodeldialog.h"
 #include "transcription/gui/managemodelswindow.h"
@@ -171,9 +172,17 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return bool(m_models);
     case MenuCommandTarget::Library:
         return m_library && m_app();
+    case MenuCommandTarget::MediaReferenceInspector:
+        return true;
     default:
         return false;
     }
+}
+
+void ProgramStartupHooks::inspectMediaFileReferences()
+{
+    DocumentServices &services = m_documents.services();
+    DebugMediaFileReferenceDialog::inspectFile(m_dialogs, services.preferences, services.dialogs);
 }
 
 void ProgramStartupHooks::showBackupsWindow()

@@ -83,6 +83,8 @@ public:
     void startupMenus(bool showDebugMenu) override;
     bool hasMenuCommandTarget(MenuCommandTarget target) const override;
     void showBackupsWindow() override;
+    /// The media-reference inspector on a document the user picks.
+    void inspectMediaFileReferences() override;
     /// The speech-model catalogue of the run (scans the Models folder).
     void createModelManager() override;
     /// None before the core start-up made it.

@@ -12,6 +12,7 @@
 #include "formats/formatplugins.h"
 #include "formats/gui/formatplugindialogs.h"
 #include "library/librarydatabase.h"
+#include "media/gui/definemediadialog.h"
 #include "transcription/transcriptionservice.h"
 #include "transcription/whisperjob.h"
 #include "window/gui/findstandin.h"
@@ -126,6 +127,14 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
         const QixWeb web(m_settings.serverURL(),
                          [](const QUrl &address) { return QDesktopServices::openUrl(address); });
         return web.openLinkURL(name);
+    };
+    services.defineMedia = [this, openLink = services.openWebLink](
+                               QWidget *parent, TranscriptDocument &document,
+                               const TimeCodeFormatter &formatter) {
+        DefineMediaDialog::Services dialogServices;
+        dialogServices.dialogs = &m_dialogs;
+        dialogServices.openLink = [openLink](const QString &name) { openLink(name); };
+        DefineMediaDialog::defineMedia(document, formatter, std::move(dialogServices), parent);
     };
     services.titleWithSuffix = [this](const QString &title) {
         App *owner = m_app();

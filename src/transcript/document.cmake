@@ -20,11 +20,13 @@ qix_core_library(document
     DEPENDS qixcore_transcript qixcore_storage qixcore_timecode qixcore_util qixcore_base
 )
 
-# The backups window and the document's dialogs over the common dialogs.
+# The backups window, the media-reference inspector and the document's dialogs over the
+# common dialogs.
 qix_gui_library(document
     SOURCES
         gui/backupwindow.cpp gui/backupwindow.h
+        gui/debugmediafilereferencedialog.cpp gui/debugmediafilereferencedialog.h
         gui/transcripttextarea.cpp gui/transcripttextarea.h
         gui/utilitydocumentdialogs.cpp gui/utilitydocumentdialogs.h
-    DEPENDS qixcore_document qixgui_base
+    DEPENDS qixcore_document qixcore_media qixgui_base qixgui_controls
 )

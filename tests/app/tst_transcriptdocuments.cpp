@@ -98,6 +98,17 @@ TEST_F(TranscriptDocuments, the_start_up_step_makes_the_one_picture_cache)
     EXPECT_EQ(images->cachedCount(), 0);
 }
 
+TEST_F(TranscriptDocuments, the_debug_menu_inspects_a_document_the_user_picks)
+{
+    PreferencesSettings settings([] { return nullptr; });
+    ProgramStartupHooks hooks([] { return nullptr; }, source, settings, runner);
+    EXPECT_TRUE(hooks.hasMenuCommandTarget(MenuCommandTarget::MediaReferenceInspector));
+    runner.addAnswer(DialogAnswer::Cancel);
+    hooks.inspectMediaFileReferences();
+    ASSERT_EQ(runner.fileDialogs().size(), 1);
+    EXPECT_EQ(runner.fileDialogs().first().kind, FileDialogKind::Open);
+}
+
 TEST_F(TranscriptDocuments, the_library_database_is_for_its_owner_alone)
 {
     AppLocations::setApplicationDataFolder(dir.filePath(QStringLiteral("data")));

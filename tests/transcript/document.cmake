@@ -11,6 +11,7 @@ qix_add_test(tst_document GUI LINK qixcore_document qixgui_document qixcore_util
         tst_document.cpp
         tst_documentmodel.cpp
         tst_mediareference.cpp
+        tst_mediareferenceinspector.cpp
 )
 add_dependencies(tst_document tst_document_backupchild)
 target_compile_definitions(tst_document PRIVATE

@@ -5,6 +5,7 @@
 #include "controls/gui/windowcontrols.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -153,6 +154,14 @@ void ZYL_Controls::makeSelectionVisible(QPlainTextEdit *area)
     const int amount = lineScroll(area).amount;
     if (amount != 0)
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + amount);
+}
+
+QFont ZYL_Controls::smallSystemFont()
+{
+    QFont font = QApplication::font();
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
+    return font;
 }
 
 void ZYL_Controls::setText(QLabel *label, const QString &text)

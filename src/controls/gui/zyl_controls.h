@@ -4,6 +4,7 @@
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
+class QFont;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -40,6 +41,9 @@ public:
     /// to its last line.
     static void makeSelectionVisible(QTextEdit *area);
     static void makeSelectionVisible(QPlainTextEdit *area);
+    /// The small system font of notes and paths under a control: the application font two
+    /// points smaller (never below 7 points).
+    static QFont smallSystemFont();
     /// Shows text on the label as it is: no markup and no access key, ampersands included.
     static void setText(QLabel *label, const QString &text);
     /// Exchanges the places (window coordinates) of two controls; sizes stay.

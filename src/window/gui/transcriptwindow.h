@@ -182,7 +182,8 @@ public:
     void insertCurrentTime() override;
     /// Asks for a time, moves the media there and, when asked, brings the text to it.
     void doGoTime() override;
-    /// Asks for a media file (the define-media dialog stands in), unless the pane is loading.
+    /// The Select Media Source dialog (without one, the media file dialog), unless the pane
+    /// is loading.
     void showDefineMedia() override;
     void providerEvent(MediaProvider *provider, int eventCode) override;
     QWidget *dialogParent() override { return this; }

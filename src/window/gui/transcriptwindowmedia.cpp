@@ -191,6 +191,10 @@ void TranscriptWindow::showDefineMedia()
                        QString(), u"Please Wait"_s);
         return;
     }
+    if (m_services.defineMedia) {
+        m_services.defineMedia(this, mDocument, getTimeCodeFormatter());
+        return;
+    }
     if (!m_services.dialogs)
         return;
     const QString start = mDocument.media().getFile().value_or(mDocument.file());

@@ -236,7 +236,8 @@ void TranscriptWindow::Event_EnableMenuItems(MenuModel &menus)
     menus.setEnabled(u"TranscriptSyncOnce"_s, canGet);
     menus.setChecked(u"TranscriptDisplayCurrentFrameRate"_s, mTranscriptFooter->isState(1));
     menus.setChecked(u"TranscriptDisplayTranscriptWidth"_s, mTranscriptFooter->isState(2));
-    menus.setEnabled(u"MediaShowInformation"_s, bool(m_services.dialogs));
+    menus.setEnabled(u"MediaShowInformation"_s,
+                     bool(m_services.defineMedia) || bool(m_services.dialogs));
     menus.setEnabled(u"MediaSelectFile"_s, !loading && m_services.dialogs);
     menus.setEnabled(u"MediaReload"_s, true);
     menus.setEnabled(u"MediaGo"_s, canSet);

@@ -118,6 +118,12 @@ struct TranscriptWindowServices
     /// The Document Settings dialog for a window; true when it was confirmed. Unset: the
     /// settings button is disabled.
     std::function<bool(TranscriptWindow &window)> documentSettings = {};
+    /// The Select Media Source dialog for the window's document, its time fields in the
+    /// window's format; the new media reaches the window through the document. Unset: the
+    /// media file dialog stands in.
+    std::function<void(QWidget *parent, TranscriptDocument &document,
+                       const TimeCodeFormatter &formatter)>
+        defineMedia = {};
     /// Automatic transcription: models, jobs and their settings, the prompt, the pane. None: no
     /// transcription is offered.
     TranscriptionService *transcription = nullptr;

@@ -1,10 +1,16 @@
 #include "windowtesting.h"
 
+#include "controls/gui/kv_pushbutton.h"
+#include "media/gui/definemediadialog.h"
 #include "media/gui/mediainfowindow.h"
 #include "media/gui/moviemessagecanvas.h"
+#include "support/modaldialogs.h"
 #include "timecode/timecode.h"
 #include "timecode/videoaspectratio.h"
+#include "ui/menuitem.h"
+#include "ui/menumodel.h"
 
+#include <QComboBox>
 #include <QImage>
 #include <QImageReader>
 
@@ -101,6 +107,47 @@ TEST_F(WindowMedia, select_media_source_asks_for_a_file)
     f.runner.addAnswer(ChosenFile{wav});
     w->showDefineMedia();
     EXPECT_EQ(f.doc(w).media().getFile().value_or(QString()), wav);
+}
+
+TEST_F(WindowMedia, ctrl_d_opens_select_media_source_on_the_document_unless_media_loads)
+{
+    QList<const TranscriptDocument *> asked;
+    QStringList formats;
+    f.services.defineMedia = [&](QWidget *parent, TranscriptDocument &document,
+                                 const TimeCodeFormatter &formatter) {
+        asked << &document;
+        formats << formatter.wrapper();
+        DefineMediaDialog::Services services;
+        services.dialogs = &f.dialogs;
+        DefineMediaDialog::defineMedia(document, formatter, std::move(services), parent);
+    };
+    TranscriptWindow *w = f.openShown(f.documentWithMedia());
+    f.menus.runPass(w);
+    EXPECT_TRUE(f.menus.model().item(u"MediaShowInformation"_s)->isEnabled());
+    QString page;
+    whenShown<DefineMediaDialog>([&page](DefineMediaDialog *dialog) {
+        page = dialog->getType();
+        dialog->SourceTypePopup()->setCurrentIndex(2);
+        dialog->OKButton()->click();
+    });
+    QTest::keyClick(w->MyTranscript(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.first(), &f.doc(w));
+    EXPECT_EQ(formats, QStringList{u"[x]"_s}) << "the window's own formatter";
+    EXPECT_EQ(page, u"file"_s);
+    EXPECT_TRUE(f.runner.fileDialogs().isEmpty()) << "the dialog, not the file dialog";
+    EXPECT_EQ(f.doc(w).media().type, u"offline"_s);
+    EXPECT_TRUE(f.doc(w).isDirty());
+
+    f.setUpFake = [](FakeProvider &fake) {
+        fake.scriptedLoad = MediaProvider::LoadState::Opening;
+    };
+    TranscriptWindow *loading = f.openShown(f.documentWithMedia());
+    ASSERT_TRUE(loading->getCurrentContainer()->loading());
+    QTest::keyClick(loading->MyTranscript(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 1) << "no dialog while the media loads";
+    ASSERT_EQ(f.runner.messages().size(), 1);
+    EXPECT_EQ(f.runner.messages().first().title, u"Please Wait"_s);
 }
 
 namespace {

@@ -3,16 +3,23 @@
 #include "programtesting.h"
 
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/kv_pushbutton.h"
 #include "input/qz_shortcut.h"
+#include "media/gui/definemediadialog.h"
 #include "media/gui/playpausebutton.h"
 #include "transcript/transcriptdocument.h"
 #include "transcript/transcriptdom.h"
+#include "support/modaldialogs.h"
 #include "ui/gui/menuregistry.h"
 
 #include "media/generatedmedia.h"
 #include "textpoints.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -128,6 +135,35 @@ TEST_F(WindowProgram, three_stamps_while_playing_a_click_seeks_and_the_codes_com
     again->updateDOM();
     EXPECT_EQ(again->dom().spanCount(), 3);
     EXPECT_DOUBLE_EQ(again->dom().spans().at(1).time().getSeconds(), secondTime);
+}
+
+TEST_F(WindowProgram, select_media_source_by_its_key_trades_the_wav_for_a_stopwatch)
+{
+    QString location;
+    whenShown<DefineMediaDialog>([&location](DefineMediaDialog *dialog) {
+        location = dialog->FileLocation()->text();
+        dialog->SourceTypePopup()->setCurrentIndex(2);
+        dialog->OfflineTimeRadio(1)->click();
+        dialog->OKButton()->click();
+    });
+    QTest::keyClick(w->MyTranscript(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(location, QDir::toNativeSeparators(media.wav));
+    EXPECT_TRUE(f.runner.fileDialogs().isEmpty());
+    const MediaReference now = w->transcriptDocument().media();
+    EXPECT_EQ(now.type, u"offline"_s);
+    EXPECT_EQ(now.method, u"stopwatch"_s);
+    ASSERT_TRUE(waitFor([&] {
+        const MediaProvider *provider = w->getCurrentContainer()->getProvider();
+        return provider && provider->getMedia().kind == MediaSource::Kind::OfflineStopwatch;
+    })) << "the pane plays the new media";
+
+    int page = -1;
+    whenShown<DefineMediaDialog>([&page](DefineMediaDialog *dialog) {
+        page = dialog->TypePanel()->currentIndex();
+        dialog->CancelButton()->click();
+    });
+    QTest::keyClick(w->MyTranscript(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(page, 2);
 }
 
 TEST(WindowProgramKeys, a_document_made_stamped_saved_and_opened_again_by_menu_keys_alone)
