@@ -16,6 +16,7 @@
 #include "transcription/transcriptionservice.h"
 #include "transcription/whisperjob.h"
 #include "window/gui/findstandin.h"
+#include "window/gui/transcriptsettingsdialog.h"
 #include "window/gui/transcriptwindow.h"
 
 #include <QDesktopServices>
@@ -123,6 +124,8 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
     services.version = AppVersion::dottedVersion();
     services.dialogFactory = m_dialogFactory;
     services.find = m_find.get();
+    services.documentSettings
+        = [](TranscriptWindow &window) { return TranscriptSettingsDialog::displayDialog(window); };
     services.openWebLink = [this](const QString &name) {
         const QixWeb web(m_settings.serverURL(),
                          [](const QUrl &address) { return QDesktopServices::openUrl(address); });

@@ -1,5 +1,6 @@
 #include "controls/gui/advancedencodingoptionsdialog.h"
 
+#include "controls/gui/dialogcontrols.h"
 #include "controls/gui/encodingspopup.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/lineendingpopup.h"
@@ -12,30 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-namespace {
-
-QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &place)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    ZYL_Controls::setText(label, text);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(place);
-    return label;
-}
-
-KV_PushButton *makeButton(QWidget *parent, const QString &name, const QString &caption,
-                          const QRect &place)
-{
-    auto *button = new KV_PushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setGeometry(place);
-    return button;
-}
-
-} // namespace
-
 AdvancedEncodingOptionsDialog::AdvancedEncodingOptionsDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
@@ -47,7 +24,8 @@ AdvancedEncodingOptionsDialog::AdvancedEncodingOptionsDialog(QWidget *parent)
 
     // The menus are laid out 4 pixels low and lifted when the dialog opens, so that their
     // text lines up with the labels'.
-    mStaticText1 = makeLabel(this, u"StaticText1"_s, u"Text Encoding:"_s, QRect(20, 14, 100, 20));
+    mStaticText1 = DialogControls::label(this, u"StaticText1"_s, u"Text Encoding:"_s,
+                                         QRect(20, 14, 100, 20), Qt::AlignRight);
     mMyEncodingsPopup = new EncodingsPopup(this);
     mMyEncodingsPopup->setObjectName(u"MyEncodingsPopup"_s);
     mMyEncodingsPopup->setGeometry(132, 16, 261, 24);
@@ -55,16 +33,18 @@ AdvancedEncodingOptionsDialog::AdvancedEncodingOptionsDialog(QWidget *parent)
         u"The encoding of the imported file. If you're not sure, use UTF-8."_s);
     mMyEncodingsPopup->loadTextEncodings();
 
-    mStaticText2 = makeLabel(this, u"StaticText2"_s, u"Line Endings:"_s, QRect(20, 44, 100, 20));
+    mStaticText2 = DialogControls::label(this, u"StaticText2"_s, u"Line Endings:"_s,
+                                         QRect(20, 44, 100, 20), Qt::AlignRight);
     mMyLineEndingsPopup = new LineEndingPopup(this);
     mMyLineEndingsPopup->setObjectName(u"MyLineEndingsPopup"_s);
     mMyLineEndingsPopup->setGeometry(132, 46, 261, 24);
 
     // Laid out Cancel first; the open handler puts OK on the left.
-    mOKButton = makeButton(this, u"OKButton"_s, u"OK"_s, QRect(325, 77, 68, 20));
+    mOKButton = DialogControls::button(this, u"OKButton"_s, u"OK"_s, QRect(325, 77, 68, 20));
     mOKButton->setDefaultRole(true);
     connect(mOKButton, &QPushButton::clicked, this, [this] { dismiss(true); });
-    mCancelButton = makeButton(this, u"CancelButton"_s, u"Cancel"_s, QRect(245, 77, 68, 20));
+    mCancelButton
+        = DialogControls::button(this, u"CancelButton"_s, u"Cancel"_s, QRect(245, 77, 68, 20));
     mCancelButton->setCancelRole(true);
     connect(mCancelButton, &QPushButton::clicked, this, [this] { dismiss(false); });
 

@@ -54,6 +54,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace Qix {
@@ -219,8 +221,14 @@ void TranscriptWindow::createControls()
     mSettingsButton = new TranscriptSettingsButton(mTranscriptToolbar);
     mSettingsButton->setObjectName(u"SettingsButton"_s);
     mSettingsButton->setGeometry(775 - 258, 4, 20, 20);
-    if (const QIcon *mask = BuiltinPictures::transcriptSettingsButtonMask())
+    if (const QIcon *mask = BuiltinPictures::transcriptSettingsButtonMask()) {
         mSettingsButton->setMaskPicture(iconPicture(*mask, devicePixelRatioF()));
+    } else {
+        // The button stays blank; saying so once is enough for the run.
+        static bool s_reported = false;
+        if (!std::exchange(s_reported, true))
+            Logger::error(u"window"_s, u"The settings button's picture is missing"_s);
+    }
     EdgeAnchors::setLocks(mSettingsButton, AnchorEdge::Top | AnchorEdge::Right);
     // Without a Document Settings dialog the button would do nothing.
     mSettingsButton->setEnabled(bool(m_services.documentSettings));

@@ -113,15 +113,14 @@ TEST_P(LineEndingChoice, selects_its_row_and_reads_back)
     EXPECT_EQ(popup.getLineEnding(), c.readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, LineEndingChoice,
-    testing::Values(EndingCase{"cr", u"\r"_s, 0, u"\r"_s},
-                    EndingCase{"crlf", u"\r\n"_s, 1, u"\r\n"_s},
-                    EndingCase{"lf", u"\n"_s, 2, u"\n"_s},
-                    EndingCase{"empty_is_native", u""_s, 2, u"\n"_s},
-                    EndingCase{"lfcr_is_native", u"\n\r"_s, 2, u"\n"_s},
-                    EndingCase{"text_is_native", u"Unix (LF)"_s, 2, u"\n"_s}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Controls, LineEndingChoice,
+                         testing::Values(EndingCase{"cr", u"\r"_s, 0, u"\r"_s},
+                                         EndingCase{"crlf", u"\r\n"_s, 1, u"\r\n"_s},
+                                         EndingCase{"lf", u"\n"_s, 2, u"\n"_s},
+                                         EndingCase{"empty_is_native", u""_s, 2, u"\n"_s},
+                                         EndingCase{"lfcr_is_native", u"\n\r"_s, 2, u"\n"_s},
+                                         EndingCase{"text_is_native", u"Unix (LF)"_s, 2, u"\n"_s}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AdvancedEncodingOptionsDialog, window_and_controls_once_open)
 {
@@ -208,7 +207,8 @@ struct ConfirmCase
     QString ending;
 };
 
-class EncodingOptionsConfirm : public EncodingOptions, public testing::WithParamInterface<ConfirmCase>
+class EncodingOptionsConfirm : public EncodingOptions,
+                               public testing::WithParamInterface<ConfirmCase>
 {
 };
 
@@ -236,8 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
     Controls, EncodingOptionsConfirm,
     testing::Values(
         ConfirmCase{"nothing_stored", {}, {}, 0, 2, -1, -1, u"UTF-8"_s, u"\n"_s},
-        ConfirmCase{"encoding_outside_the_list", u"EUC-JP"_s, u"\r"_s, 0, 0, -1, -1,
-                    u"UTF-8"_s, u"\r"_s},
+        ConfirmCase{"encoding_outside_the_list", u"EUC-JP"_s, u"\r"_s, 0, 0, -1, -1, u"UTF-8"_s,
+                    u"\r"_s},
         ConfirmCase{"stored_ones_kept", u"windows-1252"_s, u"\r\n"_s, 7, 1, -1, -1,
                     u"windows-1252"_s, u"\r\n"_s},
         ConfirmCase{"picked_ones", u"UTF-16"_s, {}, 1, 2, 2, 0, u"x-mac-japanese"_s, u"\r"_s},

@@ -2,15 +2,22 @@
 // hooks, documents, preferences and window factory, on real media.
 #include "programtesting.h"
 
+#include "controls/gui/fontsizecombobox.h"
+#include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/transcriptfield.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "input/qz_shortcut.h"
 #include "media/gui/definemediadialog.h"
 #include "media/gui/playpausebutton.h"
+#include "support/modaldialogs.h"
 #include "transcript/transcriptdocument.h"
 #include "transcript/transcriptdom.h"
 #include "support/modaldialogs.h"
 #include "ui/gui/menuregistry.h"
+#include "ui/menumodel.h"
+#include "window/gui/transcriptsettingsbutton.h"
+#include "window/gui/transcriptsettingscontainer.h"
+#include "window/gui/transcriptsettingsdialog.h"
 
 #include "media/generatedmedia.h"
 #include "textpoints.h"
@@ -236,4 +243,30 @@ TEST(WindowProgramKeys, a_document_made_stamped_saved_and_opened_again_by_menu_k
     EXPECT_DOUBLE_EQ(again->dom().spans().at(1).time().getSeconds(), secondTime);
     EXPECT_EQ(again->transcriptDocument().media().getFile().value_or(QString()), media.wav);
     EXPECT_EQ(f.runner.misses(), 0);
+}
+
+TEST(WindowProgramSettings, the_gear_and_the_menu_item_open_document_settings)
+{
+    ProgramFixture f;
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->SettingsButton()->isEnabled());
+    f.app->menus().runPass(w);
+    EXPECT_TRUE(f.app->menus().model().item(u"TranscriptSettings"_s)->isEnabled());
+
+    whenShown<TranscriptSettingsDialog>([](TranscriptSettingsDialog *dialog) {
+        dialog->SettingsPane()->MySizeBox()->setEditText(u"19"_s);
+        dialog->OKButton()->click();
+    });
+    QTest::mouseClick(w->SettingsButton(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(w->transcriptDocument().transcriptFontSize(), 19);
+    EXPECT_EQ(w->MyTranscript()->font().pointSize(), 19);
+
+    bool shown = false;
+    whenShown<TranscriptSettingsDialog>([&shown](TranscriptSettingsDialog *dialog) {
+        shown = true;
+        dialog->CancelButton()->click();
+    });
+    f.app->menus().choose(w, u"TranscriptSettings"_s);
+    EXPECT_TRUE(shown);
 }
