@@ -14,7 +14,9 @@
 #include "base/gui/dialogutilities.h"
 #include "input/combinedgameinput.h"
 #include "input/evdevgameinput.h"
+#include "input/gui/captureshortcutdialog.h"
 #include "input/gui/keyfilter.h"
+#include "input/gui/managedevicesdialog.h"
 #include "input/gui/qtkeyboardstate.h"
 #include "input/gui/sdlgameinput.h"
 #include "input/inputdevicemanager.h"
@@ -174,6 +176,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return m_library && m_app();
     case MenuCommandTarget::MediaReferenceInspector:
         return true;
+    case MenuCommandTarget::DeviceManager:
+        return bool(m_inputDevices);
     default:
         return false;
     }
@@ -395,6 +399,26 @@ void ProgramStartupHooks::setShortcutsEnabled(bool enabled)
 {
     if (m_shortcuts)
         m_shortcuts->setEnabled(enabled);
+}
+
+void ProgramStartupHooks::manageDevices()
+{
+    if (!m_inputDevices)
+        return;
+    App *app = m_app();
+    const ManageDevicesServices services{*m_inputDevices, m_dialogs, m_clipboard,
+                                         m_shortcuts.get(), app ? &app->menus() : nullptr};
+    ManageDevicesDialog::manageDevices(services, QApplication::activeWindow());
+}
+
+std::unique_ptr<TriggerCaptureDialog> ProgramStartupHooks::createTriggerCapture()
+{
+    if (!m_shortcuts || !m_inputDevices)
+        return nullptr;
+    CaptureShortcutServices services{*m_shortcuts, *m_inputDevices, m_ticks, m_keyboard.get(),
+                                     [this] { manageDevices(); }};
+    return std::make_unique<CaptureShortcutDialog>(std::move(services),
+                                                   QApplication::activeWindow());
 }
 
 ShortcutService &ProgramStartupHooks::shortcutService() const

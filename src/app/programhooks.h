@@ -2,6 +2,8 @@
 
 #include "app/startuphooks.h"
 #include "base/gui/bugreportsources.h"
+#include "controls/gui/systemtextclipboard.h"
+#include "input/ticksource.h"
 
 #include <QPointer>
 
@@ -36,6 +38,7 @@ class TranscriptDocumentSource;
 class TranscribeWindows;
 class TranscriptPreviewHost;
 class TranscriptionService;
+class TriggerCaptureDialog;
 class WhisperTranscriptionService;
 
 /// The start-up steps of the subsystems the program has so far: the file types, the version-2
@@ -68,6 +71,11 @@ public:
     ShortcutService &shortcutService() const;
     /// None before start-up made it.
     InputDeviceManager *inputDevices() const { return m_inputDevices.get(); }
+    /// The USB-device manager, run modally over the front window; nothing before start-up
+    /// made the input devices.
+    void manageDevices() override;
+    /// A new "Define Shortcut Trigger" dialog; none before start-up made the shortcuts.
+    std::unique_ptr<TriggerCaptureDialog> createTriggerCapture();
     /// Asks the trigger-conflict question; not owned.
     void setDialogUtilities(DialogUtilities *dialogs) { m_dialogUtilities = dialogs; }
     void loadLibrary() override;
@@ -117,6 +125,8 @@ private:
     std::shared_ptr<InputDeviceManager> m_inputDevices;
     std::unique_ptr<ShortcutManager> m_shortcuts;
     std::unique_ptr<KeyFilter> m_keyFilter;
+    SystemTickSource m_ticks;
+    SystemTextClipboard m_clipboard;
     DialogUtilities *m_dialogUtilities = nullptr;
     const RecentFileList *m_recentFileList = nullptr;
     std::unique_ptr<RecentFileList> m_recentFilesForLibrary;

@@ -49,6 +49,7 @@ struct QixApplication::Services
             [] { return std::make_unique<AdvancedEncodingOptionsDialog>(); });
         factory.setExportWizardMaker(
             [this] { return std::make_unique<ExportWizard>(dialogs, runner); });
+        factory.setTriggerCaptureMaker([this] { return hooks.createTriggerCapture(); });
     }
 
     FileDialogFilters mediaFilters()

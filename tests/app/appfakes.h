@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -66,6 +67,12 @@ public:
         : m_steps(steps)
     {}
 
+    /// The windows and dialogs the program has: their menu commands are offered.
+    bool hasMenuCommandTarget(Qix::MenuCommandTarget target) const override
+    {
+        return targets.contains(target);
+    }
+    void manageDevices() override { m_steps << "manageDevices"; }
     void showSplash() override { m_steps << "showSplash"; }
     void closeSplash() override { m_steps << "closeSplash"; }
     void createFileTypeManager() override { m_steps << "fileTypes"; }
@@ -114,6 +121,7 @@ public:
 
     bool restoreHandled = true;
     bool hasLibraryWindow = true;
+    QSet<Qix::MenuCommandTarget> targets{Qix::MenuCommandTarget::DeviceManager};
 
 private:
     QStringList &m_steps;

@@ -45,7 +45,8 @@ const QStringList &byDialog()
     static const QStringList names
         = {u"FileNew"_s,         u"FileNewDocumentforMediaFile"_s, u"FileOpen"_s,
            u"FileOpenRecent"_s,  u"FileImport"_s,                  u"FileExportList"_s,
-           u"MediaEnableShortcuts"_s, u"ViewPixelAspectRatio"_s,    u"HelpLicense"_s};
+           u"MediaEnableShortcuts"_s, u"ViewPixelAspectRatio"_s,    u"HelpLicense"_s,
+           u"EditManageDevices"_s};
     return names;
 }
 const QStringList &always()
@@ -61,7 +62,7 @@ const QStringList &missing()
 {
     static const QStringList names
         = {u"AppleCheckforUpdates"_s, u"EditPreferences"_s,    u"EditEditSnippets"_s,
-           u"MediaEditShortcuts"_s,   u"EditSetUpFootPedal"_s, u"EditManageDevices"_s,
+           u"MediaEditShortcuts"_s,   u"EditSetUpFootPedal"_s,
            u"HelpReportBug"_s,        u"HelpMakeSuggestion"_s, u"ToolsShowLibrary"_s,
            u"ToolsManageWhisperModels"_s, u"ToolsShowFirstTimeWizard"_s,
            u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};
@@ -78,6 +79,17 @@ TEST_F(AppMenus, with_no_dialog_in_front_the_application_items_are_enabled)
     EXPECT_TRUE(enabled(u"FileClose"_s)) << "the document window's own";
     EXPECT_TRUE(enabled(u"FileSave"_s));
     EXPECT_FALSE(enabled(u"FileSaveAs"_s)) << "this window has no Save As yet";
+}
+
+TEST_F(AppMenus, manage_usb_devices_opens_the_device_manager_once_the_devices_are_there)
+{
+    f.steps.clear();
+    pass(window);
+    EXPECT_TRUE(f.app->menus().choose(window, u"EditManageDevices"_s));
+    EXPECT_EQ(f.steps, QStringList{u"manageDevices"_s});
+    f.hooks.targets.clear();
+    pass(window);
+    EXPECT_FALSE(enabled(u"EditManageDevices"_s));
 }
 
 TEST_F(AppMenus, a_modal_dialog_in_front_disables_the_document_and_editor_commands)

@@ -28,6 +28,15 @@ inline std::shared_ptr<Qix::KeyCombo> keyNamed(const QString &name, qint64 modif
     return key;
 }
 
+/// An entry of the known devices ("devices.known") for a device the user activated.
+inline Qix::TypedDictionary knownActive(const QString &name)
+{
+    Qix::TypedDictionary entry;
+    entry.setString(QStringLiteral("name"), name);
+    entry.setBoolean(QStringLiteral("active"), true);
+    return entry;
+}
+
 inline QJsonObject json(const Qix::TypedDictionary &model)
 {
     return Qix::TypedDictionary::TypedDictToCoreDict(model);

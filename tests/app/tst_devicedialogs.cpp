@@ -1,0 +1,54 @@
+// The device dialogs as the program makes them: offered once start-up made the input devices.
+#include "app/preferencessettings.h"
+#include "app/programhooks.h"
+#include "app/transcriptdocumentsource.h"
+#include "base/applocations.h"
+#include "base/gui/bugreportsources.h"
+#include "base/gui/dialogfactory.h"
+#include "base/gui/dialogutilities.h"
+#include "base/gui/scripteddialogrunner.h"
+#include "controls/gui/kv_pushbutton.h"
+#include "input/gui/captureshortcutdialog.h"
+#include "input/gui/managedevicesdialog.h"
+
+#include "support/modaldialogs.h"
+#include "support/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace Qix;
+
+TEST(ProgramDeviceDialogs, come_with_the_input_devices_and_the_capture_reaches_the_manager)
+{
+    QTemporaryDir dir;
+    AppLocations::setApplicationDataFolder(dir.filePath(QStringLiteral("data")));
+    ScriptedDialogRunner runner;
+    DialogFactory factory;
+    BugReportSources sources;
+    DialogUtilities dialogs{runner, factory, sources};
+    TranscriptDocumentSource documents{dialogs};
+    PreferencesSettings settings{[] { return nullptr; }};
+    ProgramStartupHooks hooks{[] { return nullptr; }, documents, settings, runner};
+
+    EXPECT_FALSE(hooks.hasMenuCommandTarget(MenuCommandTarget::DeviceManager));
+    EXPECT_EQ(hooks.createTriggerCapture(), nullptr);
+    hooks.manageDevices(); // nothing to manage yet: returns at once
+
+    hooks.initRemote();
+    hooks.startupShortcuts(true);
+    EXPECT_TRUE(hooks.hasMenuCommandTarget(MenuCommandTarget::DeviceManager));
+    std::unique_ptr<TriggerCaptureDialog> made = hooks.createTriggerCapture();
+    auto *capture = dynamic_cast<CaptureShortcutDialog *>(made.get());
+    ASSERT_NE(capture, nullptr);
+    bool managed = false;
+    whenShown<ManageDevicesDialog>([&managed](ManageDevicesDialog *manager) {
+        managed = true;
+        manager->DoneButton()->click();
+    });
+    capture->ManageDevicesButton()->click();
+    EXPECT_TRUE(managed);
+    made.reset();
+    AppLocations::resetRoots();
+}
