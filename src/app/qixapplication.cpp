@@ -23,6 +23,7 @@
 #include "controls/gui/advancedencodingoptionsdialog.h"
 #include "controls/gui/textareaplugin.h"
 #include "formats/gui/exportwizard.h"
+#include "formats/gui/importwizard.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
 
@@ -50,6 +51,9 @@ struct QixApplication::Services
         factory.setExportWizardMaker(
             [this] { return std::make_unique<ExportWizard>(dialogs, runner); });
         factory.setTriggerCaptureMaker([this] { return hooks.createTriggerCapture(); });
+        // The "import" usage event goes nowhere until the program reports usage.
+        factory.setImportWizardMaker(
+            [this] { return std::make_unique<ImportWizard>(dialogs, runner); });
     }
 
     FileDialogFilters mediaFilters()

@@ -350,28 +350,20 @@ TEST_F(ExportWizardTest, without_a_target_the_name_field_asks_for_one_and_export
     EXPECT_FALSE(wizard->successfulExport());
 }
 
-struct StartCase
-{
-    const char *name;
-    bool target;
-    bool savedDocument;
-    bool lastSaved;
-    const char *folder; ///< below the test folder; "" for the dialog's own default
-};
-
-class ExportWizardChoose : public ExportWizardTest, public testing::WithParamInterface<StartCase>
+class ExportWizardChoose : public ExportWizardTest,
+                           public testing::WithParamInterface<StartFolderCase>
 {};
 
 TEST_P(ExportWizardChoose, choose_asks_in_the_nearest_known_folder)
 {
-    const StartCase &c = GetParam();
+    const StartFolderCase &c = GetParam();
     QDir(dir.path()).mkpath(u"target"_s);
     QDir(dir.path()).mkpath(u"saved"_s);
     std::unique_ptr<TranscriptDocument> untitled = document(kText);
     std::unique_ptr<ExportWizard> wizard = open(u"subrip"_s, c.savedDocument ? doc.get()
                                                                             : untitled.get());
-    wizard->setTargetFile(c.target ? path(u"target/talk.srt"_s) : QString());
-    if (c.lastSaved)
+    wizard->setTargetFile(c.ownFile ? path(u"target/talk.srt"_s) : QString());
+    if (c.remembered)
         utilities.mLastSavedDocFile = path(u"saved/other.qixntr"_s);
     runner.addAnswer(DialogAnswer::Cancel);
     wizard->chooseFileButton()->click();
@@ -381,20 +373,18 @@ TEST_P(ExportWizardChoose, choose_asks_in_the_nearest_known_folder)
     EXPECT_EQ(request.title, u"Select an Export Destination"_s);
     EXPECT_EQ(request.actionCaption, u"Export"_s);
     EXPECT_EQ(request.filter, u"Subrip Files (*.srt)"_s);
-    EXPECT_EQ(request.suggestedName, c.target ? u"talk.srt"_s : u"export.srt"_s);
-    const QString folder = QString::fromLatin1(c.folder);
-    EXPECT_EQ(request.startFolder,
-              folder.isEmpty() ? QString() : QDir::cleanPath(QDir(dir.path()).filePath(folder)));
-    EXPECT_EQ(wizard->target(), c.target ? path(u"target/talk.srt"_s) : QString())
+    EXPECT_EQ(request.suggestedName, c.ownFile ? u"talk.srt"_s : u"export.srt"_s);
+    EXPECT_EQ(request.startFolder, startFolder(c));
+    EXPECT_EQ(wizard->target(), c.ownFile ? path(u"target/talk.srt"_s) : QString())
         << "a cancelled dialog changes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, ExportWizardChoose,
-    testing::Values(StartCase{"target_first", true, true, true, "target"},
-                    StartCase{"then_the_document", false, true, true, "."},
-                    StartCase{"then_the_last_saved_document", false, false, true, "saved"},
-                    StartCase{"else_the_dialogs_own", false, false, false, ""}),
+    testing::Values(StartFolderCase{"target_first", true, true, true, "target"},
+                    StartFolderCase{"then_the_document", false, true, true, "."},
+                    StartFolderCase{"then_the_last_saved_document", false, false, true, "saved"},
+                    StartFolderCase{"else_the_dialogs_own", false, false, false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ExportWizardTest, a_chosen_file_is_taken_as_named_until_the_format_changes)
@@ -615,18 +605,7 @@ TEST_F(ExportWizardTest, the_buttons_read_apply_export_cancel_and_answer_their_k
 
 TEST_F(ExportWizardTest, the_opener_runs_it_modally_and_reports_the_export)
 {
-    class Makes : public EncodingFactory
-    {
-    public:
-        Makes(WizardTest &t)
-            : m_t(t)
-        {}
-        std::unique_ptr<ExportWizardDialog> createExportWizard() override
-        {
-            return std::make_unique<ExportWizard>(m_t.utilities, m_t.runner);
-        }
-        WizardTest &m_t;
-    } makes(*this);
+    WizardFactory<ExportWizard, ExportWizardDialog> makes(*this);
     DialogUtilities opener(runner, makes, sources);
     whenShown<ExportWizard>([](ExportWizard *wizard) { wizard->exportButton()->click(); });
     EXPECT_TRUE(opener.dlgExport(*doc, TimeCode::fromSeconds(10), u"html"_s));

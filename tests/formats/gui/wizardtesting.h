@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 
 // "Advanced Options" answered without a window: OK writes the scripted encoding and line
 // ending, no answer is Cancel.
@@ -60,9 +61,27 @@ public:
     QList<Qix::BaseTextFormat *> shownFor;
 };
 
+// Where a wizard's file dialog starts: the wizard's own file first, then the document's,
+// then the one the program remembers.
+struct StartFolderCase
+{
+    const char *name;
+    bool ownFile;
+    bool savedDocument;
+    bool remembered;
+    const char *folder; ///< below the test folder; "" for the dialog's own default
+};
+
 class WizardTest : public FormatsTest
 {
 public:
+    // The start folder a StartFolderCase expects.
+    QString startFolder(const StartFolderCase &c) const
+    {
+        const QString folder = QString::fromLatin1(c.folder);
+        return folder.isEmpty() ? QString() : QDir::cleanPath(QDir(dir.path()).filePath(folder));
+    }
+
     // A document saved as name in the test folder, opened from there.
     std::unique_ptr<Qix::TranscriptDocument> savedDocument(const QString &name,
                                                            const QString &text)
@@ -93,4 +112,28 @@ public:
     EncodingFactory factory;
     Qix::BugReportSources sources;
     Qix::DialogUtilities utilities{runner, factory, sources};
+};
+
+// A factory that makes the real wizard of a test, for the openers.
+template<typename Wizard, typename Role> class WizardFactory : public EncodingFactory
+{
+public:
+    explicit WizardFactory(WizardTest &t)
+        : m_t(t)
+    {}
+    std::unique_ptr<Qix::ExportWizardDialog> createExportWizard() override
+    {
+        if constexpr (std::is_same_v<Role, Qix::ExportWizardDialog>)
+            return std::make_unique<Wizard>(m_t.utilities, m_t.runner);
+        return nullptr;
+    }
+    std::unique_ptr<Qix::ImportWizardDialog> createImportWizard() override
+    {
+        if constexpr (std::is_same_v<Role, Qix::ImportWizardDialog>)
+            return std::make_unique<Wizard>(m_t.utilities, m_t.runner);
+        return nullptr;
+    }
+
+private:
+    WizardTest &m_t;
 };

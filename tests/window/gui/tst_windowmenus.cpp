@@ -4,7 +4,11 @@
 #include "app/programdialogfactory.h"
 #include "formats/foreigndatacontext.h"
 #include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/encodingspopup.h"
+#include "formats/basetextformat.h"
 #include "formats/gui/exportwizard.h"
+#include "formats/gui/importwizard.h"
+#include "timecode/gui/timecoderatepopup.h"
 #include "formats/formatplugins.h"
 #include "formats/plugindialogs.h"
 #include "formats/transcriptimporter.h"
@@ -301,6 +305,72 @@ TEST_F(WindowMenus, with_the_program_factory_the_wizard_is_built_only_when_a_mem
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("said and typed")) << "the window's text went in first";
+}
+
+TEST_F(WindowMenus, import_settings_stay_with_their_window_and_the_text_replaces_the_selection)
+{
+    ProgramDialogFactory program;
+    DialogUtilities programDialogs(f.runner, program, f.sources);
+    int made = 0;
+    QStringList imported;
+    program.setImportWizardMaker([&] {
+        ++made;
+        return std::make_unique<ImportWizard>(
+            programDialogs, f.runner, [&imported](const QString &id) { imported << id; });
+    });
+    f.services.dialogs = &programDialogs;
+    f.services.dialogFactory = &program;
+    TranscriptWindow *w = f.openShown(f.documentWithMedia());
+    TranscriptWindow *other = f.openShown(f.documentWithMedia());
+    w->MyTranscript()->setPlainText(u"before MIDDLE after"_s);
+    QTextCursor cursor = w->MyTranscript()->textCursor();
+    cursor.setPosition(7);
+    cursor.setPosition(13, QTextCursor::KeepAnchor);
+    w->MyTranscript()->setTextCursor(cursor);
+    f.menus.runPass(w);
+    EXPECT_EQ(made, 0);
+    const int text = f.member(u"FileImportFormat"_s, u"text"_s);
+    for (const char *id : {"text", "tabbed", "xml"})
+        EXPECT_TRUE(f.menus.model()
+                        .item(u"FileImportFormat"_s, f.member(u"FileImportFormat"_s,
+                                                              QString::fromLatin1(id)))
+                        ->isEnabled())
+            << id;
+
+    const TextEncoding shiftJis = BaseTextFormat::getEncodingByInternetName(u"Shift_JIS"_s);
+    const QString file = f.writeFile(u"tokyo.txt"_s, shiftJis.encode(u"\u6771\u4eac"_s));
+    whenShown<ImportWizard>([&](ImportWizard *wizard) {
+        wizard->setTarget(file);
+        wizard->encodingPop()->setEncoding(shiftJis);
+        wizard->tcRatePopup()->setRate(TimeCode::Rate25);
+        wizard->replaceModePopup()->setCurrentIndex(1);
+        wizard->importButton()->click();
+    });
+    ASSERT_TRUE(f.menus.choose(w, u"FileImportFormat"_s, text));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"before \u6771\u4eac after"_s);
+    EXPECT_EQ(imported, QStringList{u"text"_s});
+
+    QStringList again;
+    whenShown<ImportWizard>([&again](ImportWizard *wizard) {
+        again << wizard->fileLabel()->text() << wizard->encodingPop()->currentText()
+              << wizard->tcRatePopup()->currentText() << wizard->replaceModePopup()->currentText();
+        wizard->cancelButton()->click();
+    });
+    ASSERT_TRUE(f.menus.choose(w, u"FileImportFormat"_s, text));
+    EXPECT_EQ(again, QStringList({QDir::toNativeSeparators(file), u"Japanese (Shift JIS)"_s,
+                                  u"25 fps (PAL/SECAM)"_s, u"Selection Only"_s}));
+
+    QStringList fresh;
+    whenShown<ImportWizard>([&fresh](ImportWizard *wizard) {
+        fresh << wizard->fileLabel()->text() << wizard->encodingPop()->currentText()
+              << wizard->tcRatePopup()->currentText() << wizard->replaceModePopup()->currentText();
+        wizard->cancelButton()->click();
+    });
+    ASSERT_TRUE(f.menus.choose(other, u"FileImportFormat"_s, text));
+    EXPECT_EQ(fresh, QStringList({u"Select an import file."_s, u"Unicode\u2122 (UTF-8)"_s,
+                                  u"30 fps"_s, u"Everything"_s}));
+    EXPECT_EQ(imported.size(), 1) << "cancelled: no event";
+    EXPECT_EQ(made, 3);
 }
 
 TEST_F(WindowMenus, labs_member_opens_the_link_and_counts_it_without_exporting)
