@@ -474,6 +474,11 @@ DocumentWindow *App::frontTranscriptWindow() const
     return windows.isEmpty() ? nullptr : windows.first();
 }
 
+bool App::isSnippetWindowActive() const
+{
+    return m_services.hooks.isSnippetWindowActive();
+}
+
 QString App::getHelpFolder() const
 {
     return m_services.programFolder + QStringLiteral("/User Guide");

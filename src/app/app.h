@@ -112,7 +112,8 @@ public:
     DocumentWindow *createWindow(std::unique_ptr<AppDocument> document);
     void closeDefaultWindow(DocumentWindow *spare);
     DocumentWindow *frontTranscriptWindow() const;
-    bool isSnippetWindowActive() const { return false; }
+    /// The snippet picker's isActive; false while there is none.
+    bool isSnippetWindowActive() const;
     QString getHelpFolder() const;
     static QString gestaltVersionToString(qint64 value);
     [[deprecated]] static bool QuickTimeInstalled() { return false; }

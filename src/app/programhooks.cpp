@@ -15,8 +15,10 @@
 #include "input/combinedgameinput.h"
 #include "input/evdevgameinput.h"
 #include "input/gui/captureshortcutdialog.h"
+#include "input/gui/entersnippetwindow.h"
 #include "input/gui/keyfilter.h"
 #include "input/gui/managedevicesdialog.h"
+#include "input/gui/quickrefwindow.h"
 #include "input/gui/qtkeyboardstate.h"
 #include "input/gui/sdlgameinput.h"
 #include "input/inputdevicemanager.h"
@@ -46,6 +48,7 @@
 #include "transcription/gui/whispertranscriptionservice.h"
 #include "transcription/modelmanager.h"
 #include "ui/formatmenusource.h"
+#include "ui/gui/floatingwindows.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
@@ -187,6 +190,50 @@ void ProgramStartupHooks::inspectMediaFileReferences()
 {
     DocumentServices &services = m_documents.services();
     DebugMediaFileReferenceDialog::inspectFile(m_dialogs, services.preferences, services.dialogs);
+}
+
+void ProgramStartupHooks::createFloatingWindows()
+{
+    App *app = m_app();
+    if (!app || !app->windowManager() || !m_shortcuts)
+        return;
+    const auto services = [this](void (DialogUtilities::*opener)(QZ_Shortcut *)) {
+        ShortcutWindowServices services;
+        services.shortcuts = m_shortcuts.get();
+        services.frontWindow = [this]() -> QWidget * {
+            App *owner = m_app();
+            return owner ? owner->frontTranscriptWindow() : nullptr;
+        };
+        services.edit = [this, opener](QZ_Shortcut *shortcut) {
+            if (m_dialogUtilities)
+                (m_dialogUtilities->*opener)(shortcut);
+        };
+        services.canEdit = [this] {
+            return m_dialogUtilities && hasMenuCommandTarget(MenuCommandTarget::ShortcutEditor);
+        };
+        return services;
+    };
+    if (QWidget *shell = app->windowManager()->floatingWindow(FloatingWindows::Shortcuts))
+        m_shortcutsWindow
+            = new QuickRefWindow(shell, services(&DialogUtilities::dlgEditShortcuts));
+    if (QWidget *shell = app->windowManager()->floatingWindow(FloatingWindows::Snippets))
+        m_snippetsWindow
+            = new EnterSnippetWindow(shell, services(&DialogUtilities::dlgEditSnippets));
+}
+
+QuickRefWindow *ProgramStartupHooks::shortcutsWindow() const
+{
+    return m_shortcutsWindow;
+}
+
+EnterSnippetWindow *ProgramStartupHooks::snippetsWindow() const
+{
+    return m_snippetsWindow;
+}
+
+bool ProgramStartupHooks::isSnippetWindowActive() const
+{
+    return m_snippetsWindow && m_snippetsWindow->isActive();
 }
 
 void ProgramStartupHooks::showBackupsWindow()

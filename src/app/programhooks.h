@@ -17,6 +17,7 @@ class BackupWindow;
 class DialogRunner;
 class DialogUtilities;
 class DocumentBackups;
+class EnterSnippetWindow;
 class FileTypeManager;
 class ImageManager;
 class InputDeviceManager;
@@ -31,6 +32,7 @@ class ManageModelsWindow;
 class ModelImporter;
 class ModelManager;
 class PreferencesSettings;
+class QuickRefWindow;
 class RecentFileList;
 class ShortcutManager;
 class ShortcutService;
@@ -90,6 +92,12 @@ public:
     /// Fills and adjusts the menu bar.
     void startupMenus(bool showDebugMenu) override;
     bool hasMenuCommandTarget(MenuCommandTarget target) const override;
+    /// Fills the window manager's Shortcuts and Snippets windows.
+    void createFloatingWindows() override;
+    bool isSnippetWindowActive() const override;
+    /// None before the floating windows are made.
+    QuickRefWindow *shortcutsWindow() const;
+    EnterSnippetWindow *snippetsWindow() const;
     void showBackupsWindow() override;
     /// The media-reference inspector on a document the user picks.
     void inspectMediaFileReferences() override;
@@ -127,6 +135,8 @@ private:
     std::unique_ptr<KeyFilter> m_keyFilter;
     SystemTickSource m_ticks;
     SystemTextClipboard m_clipboard;
+    QPointer<QuickRefWindow> m_shortcutsWindow;
+    QPointer<EnterSnippetWindow> m_snippetsWindow;
     DialogUtilities *m_dialogUtilities = nullptr;
     const RecentFileList *m_recentFileList = nullptr;
     std::unique_ptr<RecentFileList> m_recentFilesForLibrary;

@@ -78,6 +78,8 @@ public:
     virtual void loadLibrary() {}
     virtual void addToLibrary(const QString &file) { Q_UNUSED(file); }
     virtual void createFloatingWindows() {}
+    /// Whether the snippet picker is showing with the focus in its list; false without one.
+    virtual bool isSnippetWindowActive() const { return false; }
     virtual void runSelfTests() {}
     /// Restores the saved windows; false when there is no window manager to do it yet.
     virtual bool restoreUIState(bool newDocumentRequested, const QStringList &documents)

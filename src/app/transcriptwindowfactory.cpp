@@ -11,6 +11,7 @@
 #include "controls/hunspellchecker.h"
 #include "formats/formatplugins.h"
 #include "formats/gui/formatplugindialogs.h"
+#include "input/gui/entersnippetwindow.h"
 #include "library/librarydatabase.h"
 #include "media/gui/definemediadialog.h"
 #include "transcription/transcriptionservice.h"
@@ -139,6 +140,16 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
         dialogServices.openLink = [openLink](const QString &name) { openLink(name); };
         DefineMediaDialog::defineMedia(document, formatter, std::move(dialogServices), parent);
     };
+    if (m_hooks.snippetsWindow()) {
+        services.showSnippets = [this](const QString &prefix) {
+            if (EnterSnippetWindow *picker = m_hooks.snippetsWindow())
+                picker->invoke(prefix);
+        };
+        services.activeSnippetsWindow = [this]() -> QWidget * {
+            EnterSnippetWindow *picker = m_hooks.snippetsWindow();
+            return picker && picker->isActive() ? picker->shell() : nullptr;
+        };
+    }
     services.titleWithSuffix = [this](const QString &title) {
         App *owner = m_app();
         if (owner && owner->windowManager())

@@ -384,6 +384,11 @@ bool ShortcutManager::isTriggerAvailable(const std::shared_ptr<InputCombo> &trig
     return true;
 }
 
+ZYL_Broadcaster *ShortcutManager::broadcaster() const
+{
+    return m_broadcaster.data();
+}
+
 void ShortcutManager::broadcastChange()
 {
     QIX_ASSERT(m_broadcaster, return );

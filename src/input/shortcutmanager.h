@@ -71,6 +71,8 @@ public:
     void setConflictQuestion(std::function<bool(const QString &, const QString &)> question);
     /// Where broadcastChange sends; not owned.
     void setBroadcaster(ZYL_Broadcaster *broadcaster);
+    /// None when it was never set or is gone.
+    ZYL_Broadcaster *broadcaster() const;
 
     // --- dispatch --------------------------------------------------------------------------
     bool filterCombo(const std::shared_ptr<KeyCombo> &combo, bool keyDown) override;

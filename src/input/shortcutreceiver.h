@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 namespace Qix {
@@ -26,6 +28,18 @@ class TriggerReceiver
 public:
     virtual ~TriggerReceiver() = default;
     virtual void setTrigger(std::shared_ptr<InputCombo> trigger) = 0;
+};
+
+/// The document window's role for the snippet picker: it takes a snippet at its caret and gives
+/// its transcript text the keyboard focus.
+class SnippetReceiver
+{
+public:
+    virtual ~SnippetReceiver() = default;
+    /// Expands the snippet's variables and inserts the result at the caret.
+    virtual void insertSnippet(const QString &snippet, const QString &name) = 0;
+    /// The transcript text takes the keyboard focus within its window.
+    virtual void focusTranscript() = 0;
 };
 
 } // namespace Qix

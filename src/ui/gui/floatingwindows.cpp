@@ -86,6 +86,12 @@ void FloatingWindows::place(QWidget *window)
     window->setGeometry(placed);
 }
 
+void adjustSmallButtonInFloatingWindow(QWidget *button)
+{
+    if (button)
+        button->setGeometry(button->geometry().adjusted(0, 3, 0, 5));
+}
+
 namespace Screens {
 
 QList<QRect> geometries()

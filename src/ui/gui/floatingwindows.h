@@ -52,6 +52,9 @@ private:
     qint64 m_nextTop = 0;
 };
 
+/// A small button of a floating window as the window opens: 3 pixels lower and 2 taller.
+void adjustSmallButtonInFloatingWindow(QWidget *button);
+
 /// The screens as the placement rules see them: full bounds, in index order (0 the main one).
 namespace Screens {
 QList<QRect> geometries();

@@ -72,6 +72,7 @@ class TranscriptWindow : public DocumentWindow,
                          public TranscriptSyntaxWindow,
                          public TranscriptFooterSource,
                          public ShortcutReceiver,
+                         public SnippetReceiver,
                          public SnippetVariableProvider,
                          public TimecodeFormatSource
 {
@@ -203,7 +204,9 @@ public:
     bool checkForShortcut(const QString &key, qint64 code) const;
     /// The snippet with its variables expanded, at the selection as one edit; inside a key
     /// event it waits for the event to end. The name changes nothing.
-    virtual void insertSnippet(const QString &snippet, const QString &name);
+    void insertSnippet(const QString &snippet, const QString &name) override;
+    /// The transcript text takes the focus within the window.
+    void focusTranscript() override;
     /// The Snippets window, to choose a snippet there; nothing without one.
     virtual void doInsertSnippet();
 

@@ -139,6 +139,11 @@ void TranscriptWindow::insertSnippet(const QString &snippet, const QString &name
     insertSnippetText(SnippetExpander().expand(snippet, *this));
 }
 
+void TranscriptWindow::focusTranscript()
+{
+    mMyTranscript->setFocus(Qt::OtherFocusReason);
+}
+
 void TranscriptWindow::insertSnippetText(const QString &text)
 {
     const bool withinKeyEvent = m_services.shortcuts ? m_services.shortcuts->withinKeyFilterEvent()

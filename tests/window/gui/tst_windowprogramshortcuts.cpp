@@ -1,0 +1,87 @@
+// The Shortcuts and Snippets windows as the program makes them, beside its document window.
+#include "programtesting.h"
+
+#include "app/appwindowmanager.h"
+#include "controls/gui/transcriptfield.h"
+#include "input/gui/entersnippetwindow.h"
+#include "input/gui/quickrefwindow.h"
+#include "input/gui/shortcutlistbox.h"
+#include "input/qz_shortcut.h"
+#include "input/shortcutmanager.h"
+#include "ui/gui/floatingwindows.h"
+#include "ui/gui/menuregistry.h"
+#include "ui/menumodel.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qix;
+using namespace QixTest;
+using namespace Qt::StringLiterals;
+
+TEST(WindowProgramShortcuts, the_tools_windows_are_filled_and_the_picker_serves_the_front_window)
+{
+    ProgramFixture f;
+    QuickRefWindow *quickRef = f.hooks.shortcutsWindow();
+    EnterSnippetWindow *picker = f.hooks.snippetsWindow();
+    ASSERT_NE(quickRef, nullptr);
+    ASSERT_NE(picker, nullptr);
+    AppWindowManager *manager = f.app->windowManager();
+    EXPECT_EQ(quickRef->shell(), manager->floatingWindow(FloatingWindows::Shortcuts));
+    EXPECT_EQ(picker->shell(), manager->floatingWindow(FloatingWindows::Snippets));
+    EXPECT_EQ(quickRef->shell()->objectName(), u"QuickRefWindow"_s);
+    EXPECT_EQ(picker->shell()->objectName(), u"EnterSnippetWindow"_s);
+    // The default set: eight commands and two snippets.
+    EXPECT_EQ(quickRef->ListBox1()->count(), 8);
+    EXPECT_EQ(picker->ListBox1()->count(), 2);
+
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    QWidget *shell = picker->shell();
+    shell->hide();
+    MenuRegistry &menus = f.app->menus();
+    menus.runPass(w);
+    EXPECT_TRUE(menus.model().item(u"EditInsertSnippet"_s)->isEnabled());
+    quickRef->shell()->hide();
+    EXPECT_TRUE(menus.choose(w, u"ToolsShortcuts"_s));
+    EXPECT_TRUE(quickRef->shell()->isVisible()) << "Tools > Show Shortcuts";
+
+    EXPECT_TRUE(menus.choose(w, u"EditInsertSnippet"_s));
+    EXPECT_TRUE(shell->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+    EXPECT_TRUE(f.app->isSnippetWindowActive());
+    EXPECT_TRUE(menus.choose(w, u"FileClose"_s));
+    EXPECT_FALSE(shell->isVisible()) << "Close Window hid the picker";
+    EXPECT_TRUE(w->isVisible()) << "and left the document open";
+
+    // A snippet chosen with Return goes in once its key event is over, the text focused.
+    picker->invoke(u"act"_s);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shell));
+    QTest::keyClick(picker->ListBox1(), Qt::Key_Return);
+    EXPECT_FALSE(shell->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(w->MyTranscript()->toPlainText(), u"(ACTIVITY)"_s, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->MyTranscript()->hasFocus(), 10000);
+
+    // Do It runs a command of the list on the front window: the Select Snippet command opens
+    // the picker.
+    auto select = std::make_shared<QZ_Shortcut>();
+    select->action = 51;
+    f.hooks.shortcuts()->add(select);
+    f.hooks.shortcuts()->broadcastChange();
+    quickRef->ListBox1()->selectShortcut(select.get());
+    quickRef->PerformButton()->click();
+    EXPECT_TRUE(shell->isVisible());
+
+    // Once the picker's list has lost the focus, Close Window closes the document (another
+    // window keeps the program running).
+    ASSERT_NE(f.newWindow(), nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_FALSE(f.app->isSnippetWindowActive());
+    QPointer<TranscriptWindow> closing = w;
+    f.runner.addAnswer(DialogAnswer::Alternate); // Don't Save
+    EXPECT_TRUE(menus.choose(w, u"FileClose"_s));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+}
