@@ -10,6 +10,7 @@
 #include "base/applocations.h"
 #include "base/logger.h"
 #include "base/privatefiles.h"
+#include "base/gui/dialogfactory.h"
 #include "base/gui/dialogrunner.h"
 #include "base/gui/dialogutilities.h"
 #include "input/combinedgameinput.h"
@@ -33,6 +34,7 @@
 #include "media/filetypemanager.h"
 #include "media/gui/imagemanager.h"
 #include "media/gui/mediapictures.h"
+#include "storage/apppreferences.h"
 #include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
 #include "timecode/videoaspectratio.h"
@@ -181,6 +183,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return true;
     case MenuCommandTarget::DeviceManager:
         return bool(m_inputDevices);
+    case MenuCommandTarget::BugReporter:
+        return m_dialogFactory && m_dialogFactory->canCreate(DialogRole::BugReport);
     default:
         return false;
     }
@@ -518,6 +522,14 @@ std::optional<QList<BugReportWindow>> ProgramBugReportSources::transcriptWindows
                         [] { return std::optional<QString>(); }});
     }
     return windows;
+}
+
+std::optional<QString> ProgramBugReportSources::preferencesJson()
+{
+    const ProgramStartupHooks *hooks = m_hooks();
+    if (!hooks || !hooks->settings().preferences())
+        return std::nullopt;
+    return hooks->settings().preferences()->toJSONString();
 }
 
 std::optional<QString> ProgramBugReportSources::shortcutsJson()

@@ -14,6 +14,7 @@ namespace Qix {
 
 class App;
 class BackupWindow;
+class DialogFactory;
 class DialogRunner;
 class DialogUtilities;
 class DocumentBackups;
@@ -80,6 +81,8 @@ public:
     std::unique_ptr<TriggerCaptureDialog> createTriggerCapture();
     /// Asks the trigger-conflict question; not owned.
     void setDialogUtilities(DialogUtilities *dialogs) { m_dialogUtilities = dialogs; }
+    /// Tells which dialogs the menu commands can open; not owned.
+    void setDialogFactory(DialogFactory *factory) { m_dialogFactory = factory; }
     void loadLibrary() override;
     void addToLibrary(const QString &file) override;
     /// The library of the run; none before the core start-up loaded it.
@@ -89,6 +92,7 @@ public:
     /// Hands the application's recent files to the library's first import.
     void startupRecentFiles() override;
     App *app() const { return m_app(); }
+    PreferencesSettings &settings() const { return m_settings; }
     /// Fills and adjusts the menu bar.
     void startupMenus(bool showDebugMenu) override;
     bool hasMenuCommandTarget(MenuCommandTarget target) const override;
@@ -138,6 +142,7 @@ private:
     QPointer<QuickRefWindow> m_shortcutsWindow;
     QPointer<EnterSnippetWindow> m_snippetsWindow;
     DialogUtilities *m_dialogUtilities = nullptr;
+    DialogFactory *m_dialogFactory = nullptr;
     const RecentFileList *m_recentFileList = nullptr;
     std::unique_ptr<RecentFileList> m_recentFilesForLibrary;
     std::unique_ptr<LibraryLoadErrorNotifier> m_libraryNotices;
@@ -160,6 +165,7 @@ public:
     explicit ProgramBugReportSources(std::function<ProgramStartupHooks *()> hooks)
         : m_hooks(std::move(hooks))
     {}
+    std::optional<QString> preferencesJson() override;
     std::optional<QString> shortcutsJson() override;
     std::optional<QString> inputDeviceElements() override;
     std::optional<QList<BugReportWindow>> transcriptWindows() override;

@@ -7,8 +7,10 @@
 #include "app/preferencessettings.h"
 #include "app/programdialogfactory.h"
 #include "app/programhooks.h"
+#include "app/programsysteminformation.h"
 #include "app/quitsignals.h"
 #include "app/scheduler.h"
+#include "app/servicesettings.h"
 #include "app/startuphooks.h"
 #include "app/systemrequirements.h"
 #include "app/transcriptdocumentsource.h"
@@ -26,6 +28,8 @@
 #include "formats/gui/importwizard.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
+#include "ui/gui/exceptiondialog.h"
+#include "ui/gui/zyl_reportbugdialog.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -45,6 +49,7 @@ struct QixApplication::Services
         , windows([this] { return app.get(); }, hooks, settings, dialogs)
     {
         hooks.setDialogUtilities(&dialogs);
+        hooks.setDialogFactory(&factory);
         windows.setDialogFactory(&factory);
         factory.setEncodingOptionsMaker(
             [] { return std::make_unique<AdvancedEncodingOptionsDialog>(); });
@@ -54,6 +59,31 @@ struct QixApplication::Services
         // The "import" usage event goes nowhere until the program reports usage.
         factory.setImportWizardMaker(
             [this] { return std::make_unique<ImportWizard>(dialogs, runner); });
+        installReportDialogs();
+    }
+
+    // The exception dialog and the report window, which sends to the service's address of
+    // the preferences (staging when asked for).
+    void installReportDialogs()
+    {
+        factory.setBugReportUrlSource(
+            [this] { return QUrl(QixWeb(settings.serverURL(), {}).getBugReportURL()); });
+        factory.setBugReportMaker([this]() -> std::unique_ptr<BugReportDialog> {
+            BugReportSettings report;
+            report.version = AppVersion::displayVersion();
+            report.supportEmail = service.supportEmail;
+            report.defaultUrl
+                = QUrl(settings.serverURL() + QStringLiteral("/QA/handleBugReport.php"));
+            return std::make_unique<ZYL_ReportBugDialog>(runner, system, std::move(report));
+        });
+        factory.setExceptionReportMaker([this]() -> std::unique_ptr<ExceptionReportDialog> {
+            const auto quit = [this] {
+                if (app)
+                    app->doQuit();
+            };
+            return std::make_unique<ExceptionDialog>(
+                [this] { return dialogs.dlgGetBugReporter(); }, quit, runner);
+        });
     }
 
     FileDialogFilters mediaFilters()
@@ -67,6 +97,9 @@ struct QixApplication::Services
     }
 
     TimerScheduler scheduler;
+    ServiceSettings service
+        = ServiceSettings::load(ServiceSettings::fileIn(QCoreApplication::applicationDirPath()));
+    ProgramSystemInformation system;
     WidgetDialogRunner runner;
     ProgramDialogFactory factory;
     ProgramBugReportSources bugSources{[this] { return &hooks; }};

@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "base/processobjectcensus.h"
+#include "base/qixexception.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,14 +64,6 @@ QString signedGrouped(qint64 n)
     return (n < 0 ? u"-"_s : u"+"_s) + grouped(n < 0 ? -n : n);
 }
 
-QString demangled(const char *name)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void *)> text(
-        abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return QString::fromLatin1(status == 0 && text ? text.get() : name);
-}
-
 } // namespace
 
 bool ZYL_Debug::debugLoggingActive()
@@ -102,13 +95,47 @@ void ZYL_Debug::crash()
     throw std::out_of_range("index 32 out of range");
 }
 
+QString ZYL_Debug::demangledName(const char *mangled)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> text(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && text ? text.get() : mangled);
+}
+
 QString ZYL_Debug::describeException(const std::exception &exception)
 {
-    QString name = demangled(typeid(exception).name());
+    QString name = demangledName(typeid(exception).name());
     if (name.startsWith(u"Qix::"_s))
         name = name.mid(5);
     const QString message = QString::fromUtf8(exception.what());
     return message.isEmpty() ? name : name + u" ("_s + message + u")"_s;
+}
+
+QString ZYL_Debug::describeException(const std::exception_ptr &exception)
+{
+    if (!exception)
+        return {};
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception &e) {
+        return describeException(e);
+    } catch (...) {
+        return u"Unknown exception"_s;
+    }
+}
+
+QStringList ZYL_Debug::exceptionStack(const std::exception_ptr &exception)
+{
+    if (!exception)
+        return {};
+    try {
+        std::rethrow_exception(exception);
+    } catch (const QixException &e) {
+        return e.callStack().frames();
+    } catch (...) {
+        return {};
+    }
 }
 
 void ZYL_Debug::log(const QString &message)

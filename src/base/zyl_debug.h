@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <optional>
@@ -30,6 +31,13 @@ public:
     /// The class name (without our namespace) and, when the message is not empty,
     /// " (" + message + ")": "KeyError (x)".
     static QString describeException(const std::exception &exception);
+    /// As above for a caught exception; "Unknown exception" for one that is no std::exception.
+    static QString describeException(const std::exception_ptr &exception);
+    /// The call stack recorded where the exception was made, innermost first: the frames of a
+    /// QixException (CallStack::frames); nothing for every other exception.
+    static QStringList exceptionStack(const std::exception_ptr &exception);
+    /// The C++ name for a mangled one; the name itself when it does not demangle.
+    static QString demangledName(const char *mangled);
 
     /// Logs through Logger::debug in category "debug" only while debugLoggingActive().
     static void log(const QString &message);

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace QixTest {
@@ -26,6 +27,8 @@ public:
     {}
     std::unique_ptr<Qix::ExceptionReportDialog> createExceptionReport() override
     {
+        if (exceptionMaker)
+            return exceptionMaker();
         class Dialog : public Qix::ExceptionReportDialog
         {
         public:
@@ -48,6 +51,16 @@ public:
         };
         return std::make_unique<Dialog>(m_steps);
     }
+    std::unique_ptr<Qix::BugReportDialog> createBugReportDialog() override
+    {
+        return bugReportMaker ? bugReportMaker() : nullptr;
+    }
+    QUrl bugReportUrl() const override { return reportUrl; }
+
+    /// The real dialogs, when a test sets them, in place of the recording one.
+    std::function<std::unique_ptr<Qix::ExceptionReportDialog>()> exceptionMaker;
+    std::function<std::unique_ptr<Qix::BugReportDialog>()> bugReportMaker;
+    QUrl reportUrl;
 
 private:
     QStringList &m_steps;

@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         f.settings.firstLibrary = false;
+        f.hooks.targets.insert(Qix::MenuCommandTarget::BugReporter);
         f.runStartup();
         window = f.app->doNewFile();
     }
@@ -46,7 +47,7 @@ const QStringList &byDialog()
         = {u"FileNew"_s,         u"FileNewDocumentforMediaFile"_s, u"FileOpen"_s,
            u"FileOpenRecent"_s,  u"FileImport"_s,                  u"FileExportList"_s,
            u"MediaEnableShortcuts"_s, u"ViewPixelAspectRatio"_s,    u"HelpLicense"_s,
-           u"EditManageDevices"_s};
+           u"EditManageDevices"_s, u"HelpReportBug"_s,   u"HelpMakeSuggestion"_s};
     return names;
 }
 const QStringList &always()
@@ -63,7 +64,7 @@ const QStringList &missing()
     static const QStringList names
         = {u"AppleCheckforUpdates"_s, u"EditPreferences"_s,    u"EditEditSnippets"_s,
            u"MediaEditShortcuts"_s,   u"EditSetUpFootPedal"_s,
-           u"HelpReportBug"_s,        u"HelpMakeSuggestion"_s, u"ToolsShowLibrary"_s,
+           u"ToolsShowLibrary"_s,
            u"ToolsManageWhisperModels"_s, u"ToolsShowFirstTimeWizard"_s,
            u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};
     return names;

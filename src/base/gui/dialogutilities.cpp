@@ -4,13 +4,17 @@
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/markdownoutputstream.h"
+#include "base/logger.h"
 #include "base/qixassert.h"
 #include "base/qixexception.h"
 #include "base/util/fileutilities.h"
+#include "base/util/servicerequest.h"
+#include "base/zyl_debug.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -285,6 +289,15 @@ DialogUtilities::dlgGetShortcutDefinition(std::shared_ptr<InputCombo> current,
 
 void DialogUtilities::dlgHandleException(std::exception_ptr exception)
 {
+    // One error dialog at a time: a repeating timer that keeps failing behind it would
+    // otherwise stack a dialog per tick.
+    if (m_showingException) {
+        Logger::error(u"app"_s, u"Not shown, an error is already on screen: "_s
+                                    + ZYL_Debug::describeException(exception));
+        return;
+    }
+    m_showingException = true;
+    const auto shown = qScopeGuard([this] { m_showingException = false; });
     std::unique_ptr<ExceptionReportDialog> dialog = m_factory.createExceptionReport();
     if (!dialog) {
         // Without the report dialog the user still hears of it: never only a log line.
@@ -368,7 +381,7 @@ static void guardedSection(MarkdownOutputStream &out, const QString &fallback, S
         part.paragraph(fallback);
     }
     for (const QString &chunk : part.chunks())
-        out.paragraph(chunk);
+        out.addChunk(chunk);
 }
 
 // A JSON block, or note in its place when there is none.
@@ -423,7 +436,7 @@ QString DialogUtilities::bugReportAppendix(BugReportSources &sources)
 
 bool DialogUtilities::isSecureReportAddress(const QUrl &address)
 {
-    return address.isValid() && address.scheme() == u"https"_s && !address.host().isEmpty();
+    return ServiceRequest::isSecureAddress(address);
 }
 
 Result<std::unique_ptr<BugReportDialog>> DialogUtilities::dlgGetBugReporter()

@@ -90,6 +90,8 @@ public:
     /// The captured trigger; none when cancelled.
     std::shared_ptr<InputCombo> dlgGetShortcutDefinition(std::shared_ptr<InputCombo> current,
                                                          QZ_Shortcut *shortcut);
+    /// The exception dialog, or a plain message without one. While either is on screen a
+    /// further error is logged at ERROR ("app") instead of shown.
     void dlgHandleException(std::exception_ptr exception);
     void dlgImportWizard(TranscriptImporter &importer, const QString &formatId);
     void dlgSearchOptions(TranscriptField *field);
@@ -124,6 +126,7 @@ private:
     DialogFactory &m_factory;
     BugReportSources &m_sources;
     FileDialogFilters m_filters;
+    bool m_showingException = false;
 };
 
 } // namespace Qix

@@ -6,9 +6,14 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
+void MarkdownOutputStream::addChunk(const QString &text)
+{
+    m_chunks.append(text);
+}
+
 void MarkdownOutputStream::header(int level, const QString &text)
 {
-    m_chunks.append(QString(std::max(level, 1), u'#') + u' ' + text);
+    addChunk(QString(std::max(level, 1), u'#') + u' ' + text);
 }
 
 void MarkdownOutputStream::code(const QString &text, const QString &language)
@@ -24,12 +29,26 @@ void MarkdownOutputStream::code(const QString &text, const QString &language)
         longestRun = std::max(longestRun, run);
     }
     const QString fence(std::max<qsizetype>(3, longestRun + 1), u'`');
-    m_chunks.append(fence + language + u'\n' + text.left(end) + u'\n' + fence);
+    addChunk(fence + language + u'\n' + text.left(end) + u'\n' + fence);
+}
+
+void MarkdownOutputStream::list(const QStringList &items)
+{
+    QStringList lines;
+    lines.reserve(items.size());
+    for (const QString &item : items)
+        lines.append(u"- "_s + item);
+    addChunk(lines.join(u'\n'));
 }
 
 void MarkdownOutputStream::paragraph(const QString &text)
 {
-    m_chunks.append(text);
+    addChunk(text);
+}
+
+void MarkdownOutputStream::raw(const QString &text)
+{
+    addChunk(text);
 }
 
 QString MarkdownOutputStream::toString() const

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace Qix;
@@ -106,6 +107,70 @@ TEST(MarkdownOutputStream, code_holding_backtick_fences_gets_a_longer_fence)
     shortRuns.code(u"a `b` ``c``"_s, QString());
     EXPECT_EQ(shortRuns.toString(), u"```\na `b` ``c``\n```\n"_s);
 }
+
+TEST(MarkdownOutputStream, writes_the_blocks_of_a_report_section_as_documented)
+{
+    MarkdownOutputStream md;
+    md.header(2, u"User Description"_s);
+    md.paragraph(u"(No description provided.)"_s);
+    md.list({u"QixNoterra 3.0.1.430"_s, u"CPU cores: 8"_s});
+    md.code(u"\"a\": 1,\n\"b\": 2\n\n"_s, u"json"_s);
+    const QStringList lines = md.toString().split(u'\n');
+    EXPECT_EQ(lines, (QStringList{u"## User Description"_s, QString(),
+                                  u"(No description provided.)"_s, QString(),
+                                  u"- QixNoterra 3.0.1.430"_s, u"- CPU cores: 8"_s, QString(),
+                                  u"```json"_s, u"\"a\": 1,"_s, u"\"b\": 2"_s, u"```"_s,
+                                  QString()}))
+        << "eleven lines as given, the last one ended by a line feed";
+    EXPECT_EQ(md.toString(), md.toString()) << "reading changes nothing";
+    EXPECT_EQ(md.chunks().size(), 4);
+}
+
+struct MarkdownCase
+{
+    const char *name;
+    std::function<void(MarkdownOutputStream &)> write;
+    QString expected;
+};
+
+class MarkdownBlocks : public testing::TestWithParam<MarkdownCase>
+{};
+
+TEST_P(MarkdownBlocks, add_exactly_one_chunk_each)
+{
+    MarkdownOutputStream md;
+    md.paragraph(u"before"_s);
+    GetParam().write(md);
+    EXPECT_EQ(md.chunks().size(), 2);
+    EXPECT_EQ(md.toString(), u"before\n\n"_s + GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markdown, MarkdownBlocks,
+    testing::Values(
+        MarkdownCase{"header_level_three", [](auto &md) { md.header(3, u"Media"_s); },
+                     u"### Media\n"_s},
+        // Kept: a level below 1 still makes a heading rather than a bare line.
+        MarkdownCase{"header_level_zero", [](auto &md) { md.header(0, u"Low"_s); },
+                     u"# Low\n"_s},
+        MarkdownCase{"header_negative", [](auto &md) { md.header(-2, u"Low"_s); }, u"# Low\n"_s},
+        MarkdownCase{"empty_list", [](auto &md) { md.list({}); }, u"\n"_s},
+        MarkdownCase{"list_item_with_a_break",
+                     [](auto &md) { md.list({u"a\nb"_s, u"*c*"_s}); }, u"- a\nb\n- *c*\n"_s},
+        MarkdownCase{"empty_code", [](auto &md) { md.code(QString(), QString()); },
+                     u"```\n\n```\n"_s},
+        MarkdownCase{"code_trailing_blanks_and_breaks",
+                     [](auto &md) { md.code(u"  x\n\ny \t\r\n\n  "_s, u"txt"_s); },
+                     u"```txt\n  x\n\ny\n```\n"_s},
+        MarkdownCase{"code_keeps_inner_crlf",
+                     [](auto &md) { md.code(u"a()\r\nb()\r\n"_s, QString()); },
+                     u"```\na()\r\nb()\n```\n"_s},
+        MarkdownCase{"paragraph_ending_in_a_break",
+                     [](auto &md) { md.paragraph(u"text\n"_s); }, u"text\n\n"_s},
+        MarkdownCase{"raw_as_it_is",
+                     [](auto &md) { md.raw(u"## Part\n\n- x\n"_s); }, u"## Part\n\n- x\n\n"_s},
+        MarkdownCase{"add_chunk", [](auto &md) { md.addChunk(u"# *x*"_s); }, u"# *x*\n"_s}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BugReportAppendix, says_what_is_not_loaded_and_ends_with_the_media_header)
 {

@@ -6,8 +6,10 @@
 #include "base/gui/dialogresult.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/scripteddialogrunner.h"
+#include "base/logger.h"
 #include "base/qixexception.h"
 
+#include "support/loglines.h"
 #include "support/printers.h"
 
 #include <QStringList>
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qix;
 using namespace Qt::StringLiterals;
@@ -330,4 +334,91 @@ TEST(DialogOpeners, an_unhandled_error_without_the_report_dialog_is_still_shown)
                                      + dir.path() + u"/QixNoterra/qixnoterra_log.txt"_s);
     EXPECT_EQ(shown.icon, MessageIcon::Caution);
     EXPECT_EQ(runner.messages().at(1).message, u"Something went wrong: Grüße failed"_s);
+}
+
+namespace {
+
+// An error dialog during which further errors arrive, as from a repeating timer that keeps
+// failing while the dialog's own event loop runs.
+class ReenteringDialog : public ExceptionReportDialog
+{
+public:
+    explicit ReenteringDialog(std::function<void()> during)
+        : m_during(std::move(during))
+    {}
+    void setException(std::exception_ptr) override {}
+    void runModal() override { m_during(); }
+
+private:
+    std::function<void()> m_during;
+};
+
+class ReenteringRunner : public ScriptedDialogRunner
+{
+public:
+    DialogAnswer runMessage(const MessageRequest &request) override
+    {
+        if (during)
+            std::exchange(during, nullptr)();
+        return ScriptedDialogRunner::runMessage(request);
+    }
+    std::function<void()> during;
+};
+
+} // namespace
+
+TEST(DialogOpeners, an_error_while_the_error_dialog_is_up_is_logged_not_shown)
+{
+    LogLines log;
+    Logger::setLevel(LogLevel::Debug);
+    Logger::setLogWindow(&log);
+    ScriptedDialogRunner runner;
+    BugReportSources sources;
+    int dialogs = 0;
+    DialogUtilities *utilities = nullptr;
+    class Factory : public DialogFactory
+    {
+    public:
+        std::function<std::unique_ptr<ExceptionReportDialog>()> make;
+        std::unique_ptr<ExceptionReportDialog> createExceptionReport() override { return make(); }
+    } factory;
+    factory.make = [&] {
+        ++dialogs;
+        return std::make_unique<ReenteringDialog>([&] {
+            for (int i = 0; i < 3; ++i)
+                utilities->dlgHandleException(std::make_exception_ptr(std::runtime_error("tick")));
+        });
+    };
+    DialogUtilities real(runner, factory, sources);
+    utilities = &real;
+    real.dlgHandleException(std::make_exception_ptr(std::runtime_error("first")));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(log.lines.count(u"ERROR [app] Not shown, an error is already on screen: "
+                              u"std::runtime_error (tick)"_s),
+              3);
+
+    // Once it has closed, the next error gets its dialog again.
+    real.dlgHandleException(std::make_exception_ptr(std::runtime_error("later")));
+    EXPECT_EQ(dialogs, 2);
+    Logger::reset();
+}
+
+TEST(DialogOpeners, the_plain_error_message_is_guarded_the_same_way)
+{
+    LogLines log;
+    Logger::setLevel(LogLevel::Debug);
+    Logger::setLogWindow(&log);
+    ReenteringRunner runner;
+    DialogFactory none;
+    BugReportSources sources;
+    DialogUtilities utilities(runner, none, sources);
+    runner.during = [&] {
+        utilities.dlgHandleException(std::make_exception_ptr(QixException(u"again"_s)));
+    };
+    utilities.dlgHandleException(std::make_exception_ptr(std::runtime_error("boom")));
+    ASSERT_EQ(runner.messages().size(), 1);
+    EXPECT_EQ(runner.messages().at(0).message, u"Something went wrong: boom"_s);
+    EXPECT_TRUE(log.lines.contains(
+        u"ERROR [app] Not shown, an error is already on screen: QixException (again)"_s));
+    Logger::reset();
 }

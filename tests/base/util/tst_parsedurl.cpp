@@ -119,7 +119,8 @@ TEST(ParsedUrl, path_with_query_and_fragment_drops_empty_parts)
 
 TEST(FormData, values_never_split_pairs)
 {
-    EXPECT_EQ(NetworkUtilities::encodeFormData({}), QString());
+    EXPECT_EQ(NetworkUtilities::encodeFormData(QMap<QString, QString>()), QString());
+    EXPECT_EQ(NetworkUtilities::encodeFormData(QList<NetworkUtilities::FormField>()), QString());
     const QMap<QString, QString> fields{{u"a b"_s, u"x&y=z"_s}, {u"note"_s, u"1+1 %\n\u00e9"_s}};
     const QString body = NetworkUtilities::encodeFormData(fields);
     EXPECT_EQ(body.count(u'&'), 1);
@@ -128,6 +129,17 @@ TEST(FormData, values_never_split_pairs)
     const QUrlQuery back(body);
     EXPECT_EQ(back.queryItemValue(u"a b"_s, QUrl::FullyDecoded), u"x&y=z"_s);
     EXPECT_EQ(back.queryItemValue(u"note"_s, QUrl::FullyDecoded), u"1+1 %\n\u00e9"_s);
+}
+
+TEST(FormData, an_ordered_form_keeps_its_order_and_encodes_every_character_that_matters)
+{
+    const QList<NetworkUtilities::FormField> fields{{u"project"_s, u"a&b=c+d"_s},
+                                                    {u"code"_s, u""_s},
+                                                    {u"email"_s, u"x y"_s},
+                                                    {u"description"_s, u"line\nnext \u00e4"_s},
+                                                    {u"a"_s, u"last"_s}};
+    EXPECT_EQ(NetworkUtilities::encodeFormData(fields),
+              u"project=a%26b%3Dc%2Bd&code=&email=x%20y&description=line%0Anext%20%C3%A4&a=last"_s);
 }
 
 TEST(QixWebLinks, builds_link_and_report_addresses_and_opens_them)
