@@ -1,13 +1,12 @@
 #include "window/gui/transcriptprinter.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QPageSetupDialog>
+#include "base/logger.h"
+#include "controls/gui/textbox.h"
+#include "window/gui/styledtextprinter.h"
+
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTextFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -18,121 +17,112 @@ namespace Qix {
 
 TranscriptPrinter::TranscriptPrinter(QTextEdit &text, std::function<QString()> title,
                                      QWidget *dialogParent, TranscriptPrinterDialogs dialogs)
-    : m_text(text)
+    : Printer(dialogParent, std::move(dialogs))
+    , m_text(text)
     , m_title(std::move(title))
-    , m_dialogParent(dialogParent)
-    , m_dialogs(std::move(dialogs))
 {}
 
 TranscriptPrinter::~TranscriptPrinter() = default;
 
-void TranscriptPrinter::setMarginsWithUnits(const QRectF &margins, qint64 unit)
+void TranscriptPrinter::PrintStart()
 {
-    setMargins(WindowCommands::marginsInPoints(margins, unit));
+    setHeaderHeight(BandHeightPoints);
+    setFooterHeight(BandHeightPoints);
+    const QFont textFont = m_text.document()->defaultFont();
+    const double textPoints = textFont.pointSizeF() > 0 ? textFont.pointSizeF() : 11.0;
+    mPrintFont = FontInfo();
+    mPrintFont.mName = textFont.family();
+    mPrintFont.mSize = std::max<qint64>(1, qint64(std::trunc(std::min(11.0, textPoints))));
+    mStyledTextPrinter = std::make_unique<StyledTextPrinter>(*m_text.document(), *mPrintGraphics,
+                                                             getWidth() * deviceScale());
 }
 
-QPrinter &TranscriptPrinter::printer()
+void TranscriptPrinter::prepareBox(TextBox &box, const QString &text, qint64 align)
 {
-    if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        // The margins are the document's: the frame is measured from the paper's edges.
-        m_printer->setFullPage(true);
-    }
-    return *m_printer;
+    box.setFontInfo(mPrintFont);
+    box.setGraphics(mPrintGraphics);
+    box.setWidth(qint64(getWidth() * deviceScale()));
+    box.setAlign(align);
+    box.setText(text);
 }
 
-void TranscriptPrinter::handlePageSetup()
+void TranscriptPrinter::PrintHeader()
 {
-    QPrinter &setup = printer();
-    if (m_dialogs.pageSetup) {
-        m_dialogs.pageSetup(setup, m_dialogParent);
+    const qreal scale = deviceScale();
+    TextBox box;
+    prepareBox(box, m_title ? m_title() : QString(), TextBox::AlignCenter);
+    // A title too long for the band wraps inside it: the lines that do not fit are left out,
+    // so it never reaches the text.
+    const qint64 band = qint64(mHeaderHeight * scale);
+    mPrintGraphics->save();
+    mPrintGraphics->setClipRect(
+        QRectF(getPrintX() * scale, getPrintY() * scale, getWidth() * scale, qreal(band)));
+    box.drawTextRange(qint64(getPrintY() * scale), qint64(getPrintX() * scale), 0,
+                      box.calcTextRange(0, band));
+    mPrintGraphics->restore();
+}
+
+void TranscriptPrinter::PrintContents()
+{
+    printEditField();
+}
+
+void TranscriptPrinter::printEditField()
+{
+    if (!mStyledTextPrinter)
+        return;
+    const qreal scale = deviceScale();
+    if (remainingSpace() <= 0) {
+        // The bands fill the frame: no line of the text would ever fit.
+        Logger::warning(u"print"_s, u"The margins leave no room for the text between the header "
+                                    u"and the footer."_s);
         return;
     }
-    QPageSetupDialog dialog(&setup, m_dialogParent);
-    dialog.exec();
+    while (mStyledTextPrinter->hasTextLeft()) {
+        mStyledTextPrinter->drawNextBlock(QPointF(getPrintX() * scale, getPrintY() * scale),
+                                          remainingSpace() * scale);
+        if (mStyledTextPrinter->hasTextLeft())
+            PrintPageBreak();
+    }
 }
 
-int TranscriptPrinter::handlePrint(bool showDialog)
+void TranscriptPrinter::printEditField_old()
 {
-    QPrinter &setup = printer();
-    if (!WindowCommands::marginsLeaveRoom(setup.pageLayout().fullRect(QPageLayout::Point).size(),
-                                          m_margins))
-        return NoRoom;
-    if (showDialog) {
-        bool chosen = false;
-        if (m_dialogs.print) {
-            chosen = m_dialogs.print(setup, m_dialogParent);
-        } else {
-            QPrintDialog dialog(&setup, m_dialogParent);
-            chosen = dialog.exec() == QDialog::Accepted;
-        }
-        if (!chosen)
-            return 0;
-        // The dialog may have changed the paper; the frame must still fit on it.
-        if (!WindowCommands::marginsLeaveRoom(
-                setup.pageLayout().fullRect(QPageLayout::Point).size(), m_margins))
-            return NoRoom;
+    if (!mPrintGraphics || remainingSpace() <= 0)
+        return;
+    const qreal scale = deviceScale();
+    TextBox box;
+    prepareBox(box, m_text.toPlainText(), TextBox::AlignLeft);
+    const qint64 lines = box.countLines();
+    qint64 line = 0;
+    while (line < lines) {
+        // A line taller than the room left is drawn alone, clipped, so the run goes on.
+        const qint64 fit = std::max<qint64>(1, box.calcTextRange(line, qint64(remainingSpace() * scale)));
+        mPrintGraphics->save();
+        mPrintGraphics->setClipRect(QRectF(getPrintX() * scale, getPrintY() * scale,
+                                           getWidth() * scale, remainingSpace() * scale));
+        const qint64 drawn = box.drawTextRange(qint64(getPrintY() * scale),
+                                               qint64(getPrintX() * scale), line, fit);
+        mPrintGraphics->restore();
+        advancePrintY(qint64(drawn / scale));
+        line += fit;
+        if (line < lines)
+            PrintPageBreak();
     }
-    setup.setFullPage(true);
-    QPainter painter;
-    if (!painter.begin(&setup))
-        return NoPrintJob;
-    printPages(painter);
-    painter.end();
-    return 0;
 }
 
-void TranscriptPrinter::printPages(QPainter &painter)
+void TranscriptPrinter::PrintFooter()
 {
-    QPrinter &setup = printer();
-    const double scale = setup.resolution() / 72.0;
-    const QSizeF paper = setup.pageLayout().fullRect(QPageLayout::Point).size();
-    const QRectF frame(double(m_margins.left) * scale, double(m_margins.top) * scale,
-                       (paper.width() - double(m_margins.left + m_margins.right)) * scale,
-                       (paper.height() - double(m_margins.top + m_margins.bottom)) * scale);
-    const double band = BandHeightPoints * scale;
-    const double bodyHeight = frame.height() - 2 * band;
+    const qreal scale = deviceScale();
+    TextBox box;
+    prepareBox(box, u"page "_s + QString::number(mPageNumber), TextBox::AlignCenter);
+    const qint64 top = qint64((getBottomMargin() - 1) * scale) - box.getHeight();
+    box.drawText(top, qint64(getPrintX() * scale));
+}
 
-    const QFont textFont = m_text.document()->defaultFont();
-    QFont bandFont(textFont.family());
-    const double textPoints = textFont.pointSizeF() > 0 ? textFont.pointSizeF() : 11.0;
-    bandFont.setPointSize(std::max(1, int(std::trunc(std::min(11.0, textPoints)))));
-
-    // A copy laid out on the printer at the frame's width, cut into pages of the body's height.
-    std::unique_ptr<QTextDocument> body(m_text.document()->clone());
-    body->documentLayout()->setPaintDevice(&setup);
-    body->setDefaultFont(textFont);
-    body->setDocumentMargin(0);
-    int pages = 1;
-    if (bodyHeight > 0) {
-        body->setPageSize(QSizeF(frame.width(), bodyHeight));
-        pages = std::max(1, body->pageCount());
-    }
-    const QString title = m_title ? m_title() : QString();
-    for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            setup.newPage();
-        m_pageNumber = page;
-        painter.setFont(bandFont);
-        painter.setPen(Qt::black);
-        painter.save();
-        painter.setClipRect(QRectF(frame.left(), frame.top(), frame.width(), band));
-        painter.drawText(QRectF(frame.left(), frame.top(), frame.width(), band),
-                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
-        painter.restore();
-        if (bodyHeight > 0) {
-            const QRectF slice(0, (page - 1) * bodyHeight, frame.width(), bodyHeight);
-            painter.save();
-            painter.translate(frame.left(), frame.top() + band - slice.top());
-            painter.setClipRect(slice);
-            body->drawContents(&painter, slice);
-            painter.restore();
-        }
-        // The footer's last line ends one point above the frame's bottom edge.
-        painter.setFont(bandFont);
-        painter.drawText(QRectF(frame.left(), frame.bottom() - band, frame.width(), band - scale),
-                         Qt::AlignHCenter | Qt::AlignBottom, u"page "_s + QString::number(page));
-    }
+void TranscriptPrinter::PrintEnd()
+{
+    mStyledTextPrinter.reset();
 }
 
 } // namespace Qix

@@ -1,76 +1,66 @@
 #pragma once
 
-#include "window/windowcommands.h"
+#include "controls/gui/fontinfo.h"
+#include "window/gui/printer.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
-class QPainter;
-class QPrinter;
 class QTextEdit;
-class QWidget;
 QT_END_NAMESPACE
 
 namespace Qix {
 
+class StyledTextPrinter;
+class TextBox;
+
 /// The dialogs a TranscriptPrinter shows; unset ones are Qt's.
-struct TranscriptPrinterDialogs
-{
-    /// The page-setup dialog for the printer; whatever the user confirms stays with it.
-    std::function<void(QPrinter &printer, QWidget *parent)> pageSetup = {};
-    /// The print dialog: true when the user chose to print.
-    std::function<bool(QPrinter &printer, QWidget *parent)> print = {};
-};
+using TranscriptPrinterDialogs = PrinterDialogs;
 
 /// Prints the transcript of one document window: on every page the window's title centred in a
-/// 36-point band at the top of the frame inside the margins, the text laid out at the frame's
-/// width between the bands, and "page N" centred in a 36-point band at the bottom. The page
-/// setup (printer, paper, orientation) is made at first use and kept for the printer's life, so
-/// what Page Setup chose holds for every later print of the window. Main thread only.
-class TranscriptPrinter
+/// 36-point band at the top of the frame inside the margins, the text with its colours laid out
+/// at the frame's width between the bands, and "page N" centred in a 36-point band at the
+/// bottom. Header and footer are in the text's family at min(11, size) points. The page setup
+/// is the Printer's, so what Page Setup chose holds for every later print of the window.
+class TranscriptPrinter : public Printer
 {
 public:
-    /// The margins leave no room on the page; found before any dialog, nothing printed.
-    static constexpr int NoRoom = 1050;
-    /// No print job could be started on the chosen printer.
-    static constexpr int NoPrintJob = 1051;
-    static constexpr int BandHeightPoints = 36;
+    static constexpr qint64 BandHeightPoints = 36;
 
     /// text and title belong to the window; both outlive the printer.
     TranscriptPrinter(QTextEdit &text, std::function<QString()> title, QWidget *dialogParent,
                       TranscriptPrinterDialogs dialogs = {});
-    ~TranscriptPrinter();
+    ~TranscriptPrinter() override;
 
-    void setMargins(const WindowCommands::PointMargins &margins) { m_margins = margins; }
-    /// margins as a document holds them (edges are the four margins), unit a print-unit code;
-    /// an unknown unit counts as inches.
-    void setMarginsWithUnits(const QRectF &margins, qint64 unit);
-    const WindowCommands::PointMargins &margins() const { return m_margins; }
+    /// Bands, the header and footer font, and the styled text laid out at the frame's width.
+    void PrintStart() override;
+    /// The title, wrapped to the frame's width and clipped to the header band.
+    void PrintHeader() override;
+    void PrintContents() override;
+    /// "page N", its last line ending one point above the frame's bottom edge.
+    void PrintFooter() override;
+    void PrintEnd() override;
 
-    /// The page setup, made with the platform's defaults at first use.
-    QPrinter &printer();
-    void handlePageSetup();
-    /// One print run. showDialog asks with the print dialog (cancelled: 0, nothing printed);
-    /// without it the page setup's printer is used as it stands. 0 printed or cancelled,
-    /// NoRoom, NoPrintJob.
-    int handlePrint(bool showDialog);
-    /// The number of the last page printed; 0 before any run.
-    int pageNumber() const { return m_pageNumber; }
+    /// The body with its styles, a page's worth at a time.
+    void printEditField();
+    /// The body as plain text in the header's font, a page's worth of lines at a time; the
+    /// print run does not use it.
+    void printEditField_old();
+
+    /// The header and footer font of the last run.
+    const FontInfo &printFont() const { return mPrintFont; }
 
 private:
-    void printPages(QPainter &painter);
+    /// A box of the print font on the page surface, a frame wide, in device units.
+    void prepareBox(TextBox &box, const QString &text, qint64 align);
 
     QTextEdit &m_text;
     std::function<QString()> m_title;
-    QPointer<QWidget> m_dialogParent;
-    TranscriptPrinterDialogs m_dialogs;
-    std::unique_ptr<QPrinter> m_printer;
-    WindowCommands::PointMargins m_margins;
-    int m_pageNumber = 0;
+    FontInfo mPrintFont;
+    std::unique_ptr<StyledTextPrinter> mStyledTextPrinter;
 };
 
 } // namespace Qix
