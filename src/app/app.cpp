@@ -83,8 +83,16 @@ void App::Event_appOpen()
 
 void App::Event_appOpenDocument(const QString &file)
 {
-    if (!isValidFile(file))
+    if (!isValidFile(file)) {
+        // Named at launch or handed over by one: the user asked for this file and hears why
+        // nothing opens, once the program can show it.
+        const QString reason = whyNoDocument(file);
+        if (m_startupEventCapture || m_startupState < StateFinal)
+            m_startupRefused.append({file, reason});
+        else
+            reportUnopenedFile(file, reason);
         return;
+    }
     // A document handed over before start-up has finished waits for its end, with the ones
     // named at launch, instead of opening in a window that would stay hidden.
     if (m_startupEventCapture || m_startupState < StateFinal) {
@@ -241,6 +249,19 @@ void App::startupComplete()
 void App::finalizeStartup()
 {
     m_startupState = StateFinal;
+    // A document named at launch that is not there, or no file at all, is said so once; the
+    // window state must not drop it without a word.
+    const QStringList named = m_startupOpenDocuments;
+    for (const QString &file : named) {
+        const QString reason = whyNoDocument(file);
+        if (!reason.isEmpty()) {
+            m_startupRefused.append({file, reason});
+            m_startupOpenDocuments.removeAll(file);
+        }
+    }
+    const QList<std::pair<QString, QString>> refused = std::exchange(m_startupRefused, {});
+    for (const auto &[file, reason] : refused)
+        reportUnopenedFile(file, reason);
     if (!m_services.hooks.restoreUIState(m_startupNewDocumentRequest, m_startupOpenDocuments)) {
         if (m_windowManagerObject)
             m_windowManagerObject->restoreUIState(m_startupOpenDocuments);
@@ -256,17 +277,16 @@ void App::finalizeStartup()
 
 void App::restoreWindowsStandIn()
 {
-    // Without a window manager the documents named at launch open in order. Either way a new
-    // document stands in for the library window that a new-document request would show: a
-    // launch whose documents all failed to open would otherwise run on with no window at all,
-    // holding the instance lock out of reach.
+    // Without a window manager the documents named at launch open in order. Either way, a
+    // launch that leaves no document window shows the library, or a new document where there
+    // is none: whatever its arguments were, it must not run on with no window at all, holding
+    // the instance lock out of reach.
     const QStringList documents = m_startupOpenDocuments;
     if (!m_windowManagerObject) {
         for (const QString &file : documents)
             doOpenFile(file, true);
     }
-    if ((m_startupNewDocumentRequest || !documents.isEmpty())
-        && m_windows.documentWindows().isEmpty() && !m_services.hooks.showLibraryWindow())
+    if (m_windows.documentWindows().isEmpty() && !m_services.hooks.showLibraryWindow())
         doNewFile();
 }
 
@@ -285,6 +305,21 @@ bool App::isValidFile(const QString &file)
             return true;
     }
     return false;
+}
+
+QString App::whyNoDocument(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return QStringLiteral("The file could not be found.");
+    if (info.isDir())
+        return QStringLiteral("It is a folder, not a document.");
+    if (!info.isFile())
+        return QStringLiteral("It is not a regular file.");
+    if (!isValidFile(file))
+        return QStringLiteral("It is not a QixNoterra document (QixNoterra opens .qixntr, "
+                              ".qixnoterra3 and .ntr files).");
+    return {};
 }
 
 bool App::isDocumentFile(const QString &file)
@@ -323,14 +358,16 @@ void App::doOpenFile(const QString &file, bool addToRecents)
         m_windows.bringToFront(open);
         return;
     }
+    // A folder or a device named like a document is no document, and a pipe would block
+    // the reader until someone wrote into it.
+    if (const QString reason = whyNoDocument(file); !reason.isEmpty()) {
+        reportUnopenedFile(file, reason);
+        return;
+    }
     Logger::info(s_category, QStringLiteral("Opening document ") + QFileInfo(file).fileName());
     auto document = m_services.documents.openFile(file);
     if (!document) {
-        const QString message = QStringLiteral("There was a problem opening file '")
-                                + QFileInfo(file).fileName() + QStringLiteral("'.");
-        Logger::error(s_category, message);
-        m_services.dialogs.dlgDisplayMessage(message, QString(),
-                                             QStringLiteral("Error Opening File"));
+        reportUnopenedFile(file, document.error().detail);
         return;
     }
     createWindow(std::move(document).value());
@@ -400,6 +437,14 @@ DocumentWindow *App::doOpenTranscriptionPreview(const WhisperJob &job, const QSt
     document->setText(text);
     setJobMedia(*document, job);
     return createWindow(std::move(document));
+}
+
+void App::reportUnopenedFile(const QString &file, const QString &reason)
+{
+    const QString message = QStringLiteral("There was a problem opening file '")
+                            + QFileInfo(file).fileName() + QStringLiteral("'.");
+    Logger::error(s_category, reason.isEmpty() ? message : message + QLatin1Char(' ') + reason);
+    m_services.dialogs.dlgDisplayMessage(message, reason, QStringLiteral("Error Opening File"));
 }
 
 void App::addRecentFile(const QString &file)

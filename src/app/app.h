@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace Qix {
 
@@ -99,6 +100,12 @@ public:
     /// Extension "ntr", "qixntr" or "qixnoterra3", any letter case.
     static bool isValidFile(const QString &file);
     static bool isDocumentFile(const QString &file);
+    /// Why the file cannot be opened as a document (missing, a folder, no regular file, not of
+    /// a document's type), for the user; empty for a regular file of a document's type.
+    static QString whyNoDocument(const QString &file);
+    /// "There was a problem opening file '…'." under "Error Opening File", the reason as its
+    /// explanation; logged at ERROR with the reason.
+    void reportUnopenedFile(const QString &file, const QString &reason);
     void addRecentFile(const QString &file);
     void openRecentFile(const QString &file) override;
     void openRecentFileError(const QString &menuText) override;
@@ -184,6 +191,8 @@ private:
     QRandomGenerator m_randomizer;
     QDateTime m_startupTime;
     QStringList m_startupOpenDocuments;
+    /// Launch arguments that name no document, with the reason, told at the end of start-up.
+    QList<std::pair<QString, QString>> m_startupRefused;
     qint64 m_startupState = 0;
     qint64 m_untitledCount = 0;
     qint64 m_createdWindows = 0;

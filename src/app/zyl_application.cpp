@@ -241,7 +241,10 @@ void ZYL_Application::transferSocket_DataReceived(QLocalSocket *socket)
         }
         const QString message = QString::fromUtf8(it.value().left(end));
         it.value().remove(0, end + 1);
-        handleCommandParams(message);
+        // Acted on from the event loop, never inside the socket's signal: opening a document
+        // may show a dialog, whose event loop can end and delete this connection under it.
+        QMetaObject::invokeMethod(
+            this, [this, message] { handleCommandParams(message); }, Qt::QueuedConnection);
     }
 }
 

@@ -32,7 +32,8 @@ Result<void> FileBackendVersion2::read(TranscriptDocument &document, const QStri
 {
     QZDocument elements(document.services().preferences, document.services().dialogs,
                         document.services().broadcaster);
-    const Result<void> opened = elements.open(file, false);
+    // Quiet: the caller tells the user once, with this reason.
+    const Result<void> opened = elements.open(file, true);
     if (!opened)
         return makeError(opened.error().code,
                          u"Could not open the file: %1"_s.arg(opened.error().detail));

@@ -476,10 +476,10 @@ Result<void> QZDocument::open(const QString &file, bool quiet)
         setDirty(false, true);
         return {};
     }
+    const QString notOurs = u"This does not appear to be a QixNoterra file."_s;
     if (!quiet && m_dialogs)
-        m_dialogs->displayMessage(u"This does not appear to be an QixNoterra file."_s, QString(),
-                                  u"Error Opening File"_s);
-    return makeError(ErrorCode::InvalidInput, u"Not a QixNoterra document: %1"_s.arg(m_file));
+        m_dialogs->displayMessage(notOurs, QString(), u"Error Opening File"_s);
+    return makeError(ErrorCode::InvalidInput, notOurs);
 }
 
 bool QZDocument::create(const QString &file)

@@ -3,6 +3,7 @@
 #include "appfakes.h"
 
 #include "app/app.h"
+#include "app/transcriptdocumentsource.h"
 #include "base/applocations.h"
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogfactory.h"
@@ -66,14 +67,23 @@ private:
     QStringList &m_steps;
 };
 
+/// Which documents the fixture's application opens: recorded fakes, or the program's own reader
+/// of document files.
+enum class FixtureDocuments { Fake, Files };
+
 /// An application object on fakes, its settings folder in a temporary folder.
 struct AppFixture
 {
-    AppFixture()
+    explicit AppFixture(FixtureDocuments kind = FixtureDocuments::Fake)
     {
         Qix::AppLocations::setApplicationDataFolder(dir.filePath(QStringLiteral("data")));
         scheduler.steps = &steps;
-        Qix::AppServices services{scheduler, runner, dialogs, documents, settings, hooks};
+        if (kind == FixtureDocuments::Files)
+            fileDocuments = std::make_unique<Qix::TranscriptDocumentSource>(dialogs);
+        Qix::DocumentSource &source = fileDocuments ? static_cast<Qix::DocumentSource &>(
+                                          *fileDocuments)
+                                                    : documents;
+        Qix::AppServices services{scheduler, runner, dialogs, source, settings, hooks};
         services.meetsSystemRequirements = [this] {
             steps << "requirements";
             return requirementsMet;
@@ -133,6 +143,7 @@ struct AppFixture
     Qix::BugReportSources sources;
     Qix::DialogUtilities dialogs{runner, factory, sources};
     FakeDocumentSource documents;
+    std::unique_ptr<Qix::TranscriptDocumentSource> fileDocuments;
     FakeSettings settings{&steps};
     RecordingHooks hooks{steps};
     bool requirementsMet = true;

@@ -8,10 +8,14 @@
 #include "transcript/transcriptdocument.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,82 @@ TEST_F(HandOver, a_message_over_the_size_limit_is_refused_and_the_program_keeps_
     fits.append(QByteArray(Qix::ZYL_Application::MaxMessageBytes - fits.size(), 'x'));
     send({fits + '\0'});
     EXPECT_EQ(f.documents.opened, QStringList{doc});
+}
+
+namespace {
+
+/// One later launch after another, each on its own connection, from a thread of its own, so that
+/// they arrive while the program's main thread shows a message.
+void handOverFromLaunches(const QString &socketPath, const QStringList &documents)
+{
+    for (const QString &document : documents) {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        if (!socket.waitForConnected(10000))
+            return;
+        socket.write(Qix::ZYL_Application::joinArgs({QStringLiteral("prog"), document}).toUtf8()
+                     + '\0');
+        while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(10000)) {
+        }
+        socket.disconnectFromServer();
+        if (socket.state() != QLocalSocket::UnconnectedState)
+            socket.waitForDisconnected(10000);
+    }
+}
+
+} // namespace
+
+TEST(HandOverDuringAMessage, bad_files_handed_over_while_a_message_shows_never_take_the_program_down)
+{
+    AppFixture f(FixtureDocuments::Files);
+    f.hooks.restoreHandled = false;
+    f.settings.firstLibrary = false;
+    f.runStartup();
+    ASSERT_TRUE(f.app->isListening());
+    // Each message runs an event loop of its own while it shows, as a modal dialog does; the
+    // connections of later launches end and go meanwhile.
+    f.runner.setWhileShown([](const Qix::MessageRequest &) {
+        QEventLoop shown;
+        QTimer::singleShot(15, &shown, &QEventLoop::quit);
+        shown.exec();
+    });
+
+    QByteArray noise(20 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(44);
+    for (char &byte : noise)
+        byte = char(random.bounded(256));
+    QStringList opened;
+    for (int round = 0; round < 50; ++round) {
+        const QString tag = QString::number(round);
+        const QString valid = f.dir.filePath(QStringLiteral("valid ") + tag + ".qixntr");
+        {
+            Qix::TranscriptDocument written(f.fileDocuments->services());
+            written.setTranscript(Qix::TranscriptContent::fromPlainText(QStringLiteral("hello")));
+            ASSERT_TRUE(written.writeVersion2(valid, false).hasValue());
+        }
+        const QStringList documents{f.makeFile("random" + tag + ".qixntr", noise),
+                                    f.makeFile("empty" + tag + ".qixntr", QByteArray()), valid,
+                                    f.dir.filePath("missing" + tag + ".qixntr")};
+        const qsizetype messagesBefore = f.runner.messages().size();
+        std::unique_ptr<QThread> launches(QThread::create(
+            handOverFromLaunches, f.app->getSocketPath(), documents));
+        launches->start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return launches->isFinished() && f.app->getDocumentByFile(valid)
+                       && f.runner.messages().size() == messagesBefore + 2;
+            },
+            20000))
+            << "round " << round;
+        launches->wait();
+        opened.append(valid);
+        ASSERT_TRUE(f.app->isListening());
+    }
+    ASSERT_EQ(f.runner.messages().size(), 100);
+    for (const Qix::MessageRequest &message : f.runner.messages())
+        EXPECT_TRUE(message.message.startsWith(QStringLiteral("There was a problem opening file")))
+            << message.message.toStdString();
+    EXPECT_EQ(f.app->windowList().documentWindows().size(), opened.size());
 }
 
 TEST(SingleInstance, stale_socket_and_lock_of_a_crashed_run_never_block)

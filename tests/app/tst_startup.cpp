@@ -6,7 +6,12 @@
 #include "base/zyl_listener.h"
 #include "base/zyl_message.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace QixTest;
 
@@ -149,6 +154,65 @@ TEST(StartupSequence, launch_whose_documents_all_fail_still_shows_a_window)
     EXPECT_EQ(f.app->frontTranscriptWindow()->document()->title(), QStringLiteral("untitled"));
     EXPECT_TRUE(f.app->frontTranscriptWindow()->isVisible());
 }
+
+enum class ArgumentKind { File, Folder, Pipe, Missing };
+struct BadArgumentCase
+{
+    const char *name;
+    const char *argument;
+    ArgumentKind kind;
+    const char *reason;
+};
+class BadLaunchArgument : public testing::TestWithParam<BadArgumentCase>
+{
+};
+
+TEST_P(BadLaunchArgument, gets_one_message_with_its_reason_and_then_the_library)
+{
+    // A used settings folder: the library is not due for a first launch.
+    const BadArgumentCase &c = GetParam();
+    AppFixture f;
+    f.hooks.restoreHandled = false;
+    f.settings.firstLibrary = false;
+    f.runner.setWhileShown([&f](const Qix::MessageRequest &) { f.steps << "message"; });
+    const QString path = f.dir.filePath(QString::fromUtf8(c.argument));
+    if (c.kind == ArgumentKind::Folder)
+        ASSERT_TRUE(QDir().mkpath(path));
+    else if (c.kind == ArgumentKind::File)
+        f.makeFile(QString::fromUtf8(c.argument), "\x01\x02");
+    else if (c.kind == ArgumentKind::Pipe)
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    f.app->Event_OpenDocument(path);
+    f.runStartup();
+
+    ASSERT_EQ(f.runner.messages().size(), 1);
+    const Qix::MessageRequest &message = f.runner.messages().first();
+    EXPECT_EQ(message.message, QStringLiteral("There was a problem opening file '%1'.")
+                                   .arg(QFileInfo(path).fileName()));
+    EXPECT_EQ(message.title, QStringLiteral("Error Opening File"));
+    EXPECT_TRUE(message.explanation.contains(QString::fromUtf8(c.reason)))
+        << message.explanation.toStdString();
+    const qsizetype shown = f.steps.indexOf(QStringLiteral("message"));
+    EXPECT_GE(shown, 0);
+    EXPECT_GT(f.steps.indexOf(QStringLiteral("showLibrary")), shown)
+        << f.steps.join('\n').toStdString();
+    EXPECT_TRUE(f.app->windowList().documentWindows().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, BadLaunchArgument,
+    testing::Values(BadArgumentCase{"not_a_document", "random.bin", ArgumentKind::File,
+                                    "not a QixNoterra document"},
+                    BadArgumentCase{"missing", "gone.qixntr", ArgumentKind::Missing,
+                                    "could not be found"},
+                    BadArgumentCase{"folder", "notes", ArgumentKind::Folder, "folder"},
+                    BadArgumentCase{"folder_named_as_a_document", "notes.qixntr",
+                                    ArgumentKind::Folder, "a folder, not a document"},
+                    BadArgumentCase{"pipe_named_as_a_document", "pipe.qixntr",
+                                    ArgumentKind::Pipe, "not a regular file"},
+                    BadArgumentCase{"refused_by_the_reader", "broken.qixntr", ArgumentKind::File,
+                                    "damaged"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StartupSequence, shift_gives_debug_until_the_preferences_decide)
 {

@@ -205,7 +205,7 @@ TEST_F(DocumentModel, foreign_and_unreadable_files_are_refused)
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, ErrorCode::InvalidInput);
     EXPECT_EQ(dialogs.messages,
-              QStringList{u"Error Opening File: This does not appear to be an QixNoterra file."_s});
+              QStringList{u"Error Opening File: This does not appear to be a QixNoterra file."_s});
     EXPECT_EQ(doc.file(), QFileInfo(foreign).absoluteFilePath());
 
     EXPECT_EQ(doc.open(dir.filePath(u"missing.qixntr"_s), false).error().code, ErrorCode::NotFound);

@@ -171,7 +171,7 @@ std::optional<QString> DialogUtilities::dlgSelectDocFile(bool anyFile)
 {
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
-    request.title = u"Select an QixNoterra Document"_s;
+    request.title = u"Select a QixNoterra Document"_s;
     request.filter = anyFile ? m_filters.anyFile : m_filters.transcriptDocument;
     request.startFolder = parentFolder(mLastOpenedDocFile);
 

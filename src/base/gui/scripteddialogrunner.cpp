@@ -14,6 +14,8 @@ void ScriptedDialogRunner::addAnswer(ScriptedAnswer answer)
 DialogAnswer ScriptedDialogRunner::runMessage(const MessageRequest &request)
 {
     m_messages.append(request);
+    if (m_whileShown)
+        m_whileShown(request);
     if (m_answers.isEmpty()) {
         ++m_misses;
         return DialogAnswer::Dismissed;

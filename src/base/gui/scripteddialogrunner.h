@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <initializer_list>
 #include <variant>
 
@@ -29,6 +30,12 @@ public:
     ScriptedDialogRunner(std::initializer_list<ScriptedAnswer> answers);
 
     void addAnswer(ScriptedAnswer answer);
+    /// Runs while each message "shows", before its answer; a test runs an event loop there, as
+    /// a real modal dialog does, to see what the program lets happen meanwhile.
+    void setWhileShown(std::function<void(const MessageRequest &)> whileShown)
+    {
+        m_whileShown = std::move(whileShown);
+    }
 
     DialogAnswer runMessage(const MessageRequest &request) override;
     std::optional<QString> runFileDialog(const FileDialogRequest &request) override;
@@ -45,6 +52,7 @@ private:
     QList<MessageRequest> m_messages;
     QList<FileDialogRequest> m_fileDialogs;
     int m_misses = 0;
+    std::function<void(const MessageRequest &)> m_whileShown;
 };
 
 } // namespace Qix

@@ -462,7 +462,10 @@ void CustomWebView::messagePosted(const QString &jsonText)
     const std::optional<QJsonValue> message = PageBridge::readMessage(jsonText);
     if (!message)
         return;
-    emit JavaScriptMessage(*message);
+    // Handed on from the event loop, never inside the engine's call: a handler may ask a
+    // question, and the engine must not wait for the user, nor its page go meanwhile.
+    QMetaObject::invokeMethod(
+        this, [this, value = *message] { emit JavaScriptMessage(value); }, Qt::QueuedConnection);
 }
 
 void CustomWebView::processTerminated(int status, int exitCode)

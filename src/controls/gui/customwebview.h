@@ -104,7 +104,8 @@ signals:
     void DocumentComplete(const QString &address);
     /// A failure: a missing page file (404) or a page process that ended abnormally.
     void Error(int code, const QString &message);
-    /// The page posted a message that reads as JSON: an object, or an array.
+    /// The page posted a message that reads as JSON: an object, or an array. Raised from the
+    /// event loop after the page's call has returned.
     void JavaScriptMessage(const QJsonValue &message);
     /// Raised once, after construction, when the view is placed; owners load their page here.
     void Open();

@@ -31,7 +31,7 @@ std::optional<ReasonTexts> textsOf(LibraryLoadReason reason)
     case LibraryLoadReason::OpenFailed:
     case LibraryLoadReason::NotALibrary:
         return ReasonTexts{
-            u"Library.db does not appear to be an QixNoterra Library file"_s,
+            u"Library.db does not appear to be a QixNoterra Library file"_s,
             u"The library data file (Library.db) does not appear to be a valid QixNoterra "
             "library. I cannot read this file."_s,
             u"To resolve this issue, remove the current Library.db file from your settings "

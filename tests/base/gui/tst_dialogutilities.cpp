@@ -307,7 +307,7 @@ TEST_F(FileDialogs, document_open_filter_follows_the_switch_and_remembers_the_fo
     ASSERT_EQ(d.runner.fileDialogs().size(), 2);
     const FileDialogRequest &first = d.runner.fileDialogs()[0];
     const FileDialogRequest &second = d.runner.fileDialogs()[1];
-    EXPECT_EQ(first.title, u"Select an QixNoterra Document"_s);
+    EXPECT_EQ(first.title, u"Select a QixNoterra Document"_s);
     EXPECT_EQ(first.kind, FileDialogKind::Open);
     EXPECT_EQ(first.filter, FileDialogFilters().transcriptDocument);
     EXPECT_TRUE(first.startFolder.isEmpty());

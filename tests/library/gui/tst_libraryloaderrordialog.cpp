@@ -53,10 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
     Library, LibraryLoadErrorTexts,
     testing::Values(
         ReasonCase{"open_failed", 0,
-                   u"Library.db does not appear to be an QixNoterra Library file"_s,
+                   u"Library.db does not appear to be a QixNoterra Library file"_s,
                    NotLibraryFirst, NotLibraryLast},
         ReasonCase{"not_a_library", 1,
-                   u"Library.db does not appear to be an QixNoterra Library file"_s,
+                   u"Library.db does not appear to be a QixNoterra Library file"_s,
                    NotLibraryFirst, NotLibraryLast},
         ReasonCase{
             "older", 2, u"Library.db is using an outdated schema"_s,
