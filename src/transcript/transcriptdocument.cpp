@@ -163,6 +163,20 @@ void TranscriptDocument::setMedia(MediaReference reference)
     setDirty(true, false);
 }
 
+void TranscriptDocument::setMeasuredMediaDuration(double seconds)
+{
+    MediaReference reference = media();
+    if (!(seconds > 0) || !(reference.isKind("file") || reference.isKind("url"))
+        || reference.duration == seconds)
+        return;
+    reference.duration = seconds;
+    const bool announcing = changeEventsEnabled();
+    disableChangeEvents();
+    setDictArray(Key::Media, {reference.toDict()});
+    if (announcing)
+        enableChangeEvents();
+}
+
 void TranscriptDocument::assignNewMedia(MediaReference reference)
 {
     setAlreadyWarnedFPSConflict(false);

@@ -78,6 +78,11 @@ public:
     void setMedia(MediaReference reference);
     /// New media chosen by the user: clears the frame-rate warning, awaits the load, sets it.
     void assignNewMedia(MediaReference reference);
+    /// The length that the player measured for the document's file or web media, in seconds,
+    /// becomes its reference's duration, so that exports end at the media's end. It is no
+    /// edit: nothing is announced, a clean document stays clean. Other kinds of media and
+    /// lengths of 0 or less change nothing.
+    void setMeasuredMediaDuration(double seconds);
     bool awaitingNewMediaLoad = false;
 
     // --- settings (the preferences' values until set) ------------------------------------

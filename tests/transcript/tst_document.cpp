@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace Qix;
 using namespace Qt::StringLiterals;
 
@@ -194,6 +196,35 @@ TEST_F(Document, round_trips_every_setting_and_a_long_transcript)
     EXPECT_EQ(backMedia.getFile().value_or(QString()), mediaFile);
     EXPECT_EQ(backMedia.mediaFileDescription->relativePath, u"media\\talk.wav"_s);
     EXPECT_EQ(back->title(), u"doc.qixntr"_s);
+}
+
+TEST_F(Document, a_measured_media_length_ends_the_media_without_being_an_edit)
+{
+    TranscriptDocument doc(env.services);
+    MediaReference file = MediaReference::newFileReference(u"/media/talk.wav"_s, {}, env.preferences);
+    file.start = 3600;
+    doc.setMedia(file);
+    doc.setDirty(false, false);
+    SignalRecorder changed(&doc, &TranscriptDocument::changed);
+    SignalRecorder media(&doc, &TranscriptDocument::mediaChanged);
+
+    doc.setMeasuredMediaDuration(60.5);
+    EXPECT_DOUBLE_EQ(doc.media().finish(), 3660.5);
+    EXPECT_DOUBLE_EQ(doc.media().start, 3600);
+    EXPECT_FALSE(doc.isDirty());
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(media.count(), 0);
+    for (const double nothing : {0.0, -1.0, std::nan("")}) {
+        doc.setMeasuredMediaDuration(nothing);
+        EXPECT_DOUBLE_EQ(doc.media().duration, 60.5);
+    }
+
+    // Offline timing keeps the end the user gave it.
+    MediaReference clock = MediaReference::newOfflineReference(u"stopwatch"_s, {}, env.preferences);
+    clock.duration = 600;
+    doc.setMedia(clock);
+    doc.setMeasuredMediaDuration(24.0 * 3600);
+    EXPECT_DOUBLE_EQ(doc.media().duration, 600);
 }
 
 TEST_F(Document, offline_and_web_media_survive_the_file)

@@ -114,6 +114,10 @@ void TranscriptWindow::providerEvent(MediaProvider *provider, int eventCode)
     // A replaced pane's provider may still report; the window hears its own only.
     if (!mMediaContainer || !provider || provider != mMediaContainer->getProvider())
         return;
+    // The player's length reaches the document's media record as soon as it is known, so that
+    // exports count the media's end from it.
+    if (provider->loadState() == MediaProvider::LoadState::Loaded)
+        mDocument.setMeasuredMediaDuration(provider->attrs().duration);
     switch (eventCode) {
     case 1:
         updateFrameRate();

@@ -9,14 +9,18 @@
 #include "input/shortcutmanager.h"
 #include "library/librarydatabase.h"
 #include "media/gui/playpausebutton.h"
+#include "timecode/timecode.h"
 #include "transcript/transcriptdocument.h"
 #include "transcript/transcriptdom.h"
 #include "transcription/whisperjob.h"
 #include "ui/gui/menuregistry.h"
+#include "ui/menuitem.h"
+#include "ui/menumodel.h"
 
 #include "media/generatedmedia.h"
 #include "textpoints.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -158,4 +162,46 @@ TEST(WindowProgramOps, a_transcription_preview_reads_its_unbracketed_millisecond
     EXPECT_TRUE(waitFor([&] {
         return std::abs(pane->adjustedCurrentTime().getSeconds() - 2.5) < 0.01;
     })) << pane->adjustedCurrentTime().getSeconds();
+}
+
+TEST(WindowProgramOps, final_cut_pro_markers_run_to_the_end_of_the_loaded_media)
+{
+    GeneratedMedia media;
+    if (media.wav.isEmpty())
+        GTEST_SKIP() << "sox is not installed";
+    ProgramFixture f;
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    w->defineMediaFile(media.wav);
+    ASSERT_TRUE(waitFor([&] { return loaded(w); }));
+    w->MyTranscript()->setPlainText(u"[00:00:00.15] First words. [00:00:01.00] Last words."_s);
+
+    const QString file = f.dir.filePath(u"Markers.xml"_s);
+    f.runner.addAnswer(ChosenFile{file});
+    const int member = [&] {
+        for (const MenuItem *item : f.app->menus().model().family(u"FileExportFormat"_s)) {
+            if (item->tag().toString() == u"fcpmarker"_s)
+                return item->index();
+        }
+        return -1;
+    }();
+    ASSERT_GE(member, 0);
+    ASSERT_TRUE(f.app->menus().choose(w, u"FileExportFormat"_s, member));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(written.readAll());
+
+    // The tone lasts 3 s; at 30 frames a second its end is frame 90.
+    const qint64 rate = w->getFPS();
+    ASSERT_EQ(rate, 30);
+    const double length = w->getCurrentProvider()->attrs().duration;
+    ASSERT_NEAR(length, 3.0, 0.1);
+    const QString end = QString::number(TimeCode::fromSeconds(length).getFrames(rate));
+    EXPECT_TRUE(xml.contains(u"<duration>"_s + end + u"</duration>"_s)) << xml.toStdString();
+    const QRegularExpression outs(u"<out>(-?\\d+)</out>"_s);
+    QStringList points;
+    for (auto match = outs.globalMatch(xml); match.hasNext();)
+        points.append(match.next().captured(1));
+    EXPECT_EQ(points, (QStringList{u"29"_s, end})) << xml.toStdString();
+    EXPECT_EQ(f.runner.misses(), 0);
 }
