@@ -25,6 +25,9 @@ struct MenuRegistry::Bar
     QPointer<QMenuBar> bar;
     QHash<const MenuItem *, QPointer<QMenu>> menus;
     QHash<const QMenu *, quint64> filled;
+    /// The window's last focus outside its bar and menus: a bar that a menu left for another
+    /// takes the focus itself, and the menus must still answer the control the user was in.
+    QPointer<QWidget> lastFocus;
 };
 
 namespace {
@@ -131,6 +134,14 @@ MenuRegistry::MenuRegistry(QObject *parent)
     installBehaviours();
     if (QCoreApplication *app = QCoreApplication::instance())
         app->installEventFilter(this);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        connect(app, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (!now || qobject_cast<QMenuBar *>(now) || qobject_cast<QMenu *>(now))
+                return;
+            if (Bar *bar = barOf(now->window()))
+                bar->lastFocus = now;
+        });
+    }
 }
 
 MenuRegistry::~MenuRegistry()
@@ -470,6 +481,12 @@ MenuRouter::Chain MenuRegistry::chainFor(QWidget *window) const
     MenuRouter::Chain chain;
     if (window) {
         QWidget *focus = window->focusWidget();
+        if (qobject_cast<QMenuBar *>(focus) || qobject_cast<QMenu *>(focus)) {
+            const Bar *bar = barOf(window);
+            focus = bar && bar->lastFocus && bar->lastFocus->window() == window
+                        ? bar->lastFocus.data()
+                        : nullptr;
+        }
         for (QWidget *w = focus; w && w != window; w = w->parentWidget()) {
             for (const MenuHandlers *context :
                  w->findChildren<MenuHandlers *>(Qt::FindDirectChildrenOnly)) {

@@ -179,4 +179,49 @@ TEST_F(ControlMenus, transcript_field_enables_and_checks_its_items_through_the_r
     EXPECT_EQ(undoRedo(), (QStringList{u"&Undo"_s, u"R&edo"_s}));
 }
 
+TEST_F(ControlMenus, a_menu_reached_by_sliding_from_another_is_enabled_like_a_clicked_one)
+{
+    TranscriptFieldServices services;
+    services.menuItems = &registry;
+    auto *field = new TranscriptField(services, &window);
+    add(field);
+    auto *context = new MenuHandlers(MenuHandlers::Role::Control, field);
+    context->bind(u"EditUndo"_s, [field] { return field->_EditUndo_Action(); });
+    context->setEnabler([field](MenuModel &) { field->Event_EnableMenuItems(); });
+    field->setFocus();
+    QTest::keyClicks(field, u"words"_s);
+
+    auto *bar = window.findChild<QMenuBar *>();
+    ASSERT_NE(bar, nullptr);
+    QMenu *file = registry.windowMenu(&window, u"FileMenu"_s);
+    QMenu *edit = registry.windowMenu(&window, u"EditMenu"_s);
+    const auto states = [edit] {
+        QStringList enabled;
+        for (QAction *action : edit->actions()) {
+            if (!action->isSeparator())
+                enabled.append(action->text() + (action->isEnabled() ? u" on"_s : u" off"_s));
+        }
+        return enabled;
+    };
+    // Clicked straight away.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); }, 5000));
+    const QStringList direct = states();
+    ASSERT_TRUE(direct.contains(u"&Undo on"_s) && direct.contains(u"Select &All on"_s)) << direct.join(u", "_s).toStdString();
+    edit->hide();
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return !edit->isVisible(); }, 5000));
+    field->setFocus();
+
+    // File opened, then the pointer slides along the bar to Edit.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }, 5000));
+    // With a menu open the pointer's moves reach the open menu's window, as the window system
+    // delivers them; the menu hands those over the bar on to the bar.
+    const QPoint overEdit = bar->mapToGlobal(bar->actionGeometry(edit->menuAction()).center());
+    QTest::mouseMove(file->windowHandle(), file->mapFromGlobal(overEdit));
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); }, 5000));
+    EXPECT_EQ(states(), direct);
+    edit->hide();
+}
+
 } // namespace
