@@ -80,9 +80,8 @@ struct AppFixture
         scheduler.steps = &steps;
         if (kind == FixtureDocuments::Files)
             fileDocuments = std::make_unique<Qix::TranscriptDocumentSource>(dialogs);
-        Qix::DocumentSource &source = fileDocuments ? static_cast<Qix::DocumentSource &>(
-                                          *fileDocuments)
-                                                    : documents;
+        Qix::DocumentSource &source
+            = fileDocuments ? static_cast<Qix::DocumentSource &>(*fileDocuments) : documents;
         Qix::AppServices services{scheduler, runner, dialogs, source, settings, hooks};
         services.meetsSystemRequirements = [this] {
             steps << "requirements";

@@ -189,7 +189,8 @@ void handOverFromLaunches(const QString &socketPath, const QStringList &document
 
 } // namespace
 
-TEST(HandOverDuringAMessage, bad_files_handed_over_while_a_message_shows_never_take_the_program_down)
+TEST(HandOverDuringAMessage,
+     bad_files_handed_over_while_a_message_shows_never_take_the_program_down)
 {
     AppFixture f(FixtureDocuments::Files);
     f.hooks.restoreHandled = false;
@@ -221,8 +222,8 @@ TEST(HandOverDuringAMessage, bad_files_handed_over_while_a_message_shows_never_t
                                     f.makeFile("empty" + tag + ".qixntr", QByteArray()), valid,
                                     f.dir.filePath("missing" + tag + ".qixntr")};
         const qsizetype messagesBefore = f.runner.messages().size();
-        std::unique_ptr<QThread> launches(QThread::create(
-            handOverFromLaunches, f.app->getSocketPath(), documents));
+        std::unique_ptr<QThread> launches(
+            QThread::create(handOverFromLaunches, f.app->getSocketPath(), documents));
         launches->start();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {

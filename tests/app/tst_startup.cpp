@@ -187,8 +187,9 @@ TEST_P(BadLaunchArgument, gets_one_message_with_its_reason_and_then_the_library)
 
     ASSERT_EQ(f.runner.messages().size(), 1);
     const Qix::MessageRequest &message = f.runner.messages().first();
-    EXPECT_EQ(message.message, QStringLiteral("There was a problem opening file '%1'.")
-                                   .arg(QFileInfo(path).fileName()));
+    EXPECT_EQ(
+        message.message,
+        QStringLiteral("There was a problem opening file '%1'.").arg(QFileInfo(path).fileName()));
     EXPECT_EQ(message.title, QStringLiteral("Error Opening File"));
     EXPECT_TRUE(message.explanation.contains(QString::fromUtf8(c.reason)))
         << message.explanation.toStdString();
@@ -201,17 +202,16 @@ TEST_P(BadLaunchArgument, gets_one_message_with_its_reason_and_then_the_library)
 
 INSTANTIATE_TEST_SUITE_P(
     App, BadLaunchArgument,
-    testing::Values(BadArgumentCase{"not_a_document", "random.bin", ArgumentKind::File,
-                                    "not a QixNoterra document"},
-                    BadArgumentCase{"missing", "gone.qixntr", ArgumentKind::Missing,
-                                    "could not be found"},
-                    BadArgumentCase{"folder", "notes", ArgumentKind::Folder, "folder"},
-                    BadArgumentCase{"folder_named_as_a_document", "notes.qixntr",
-                                    ArgumentKind::Folder, "a folder, not a document"},
-                    BadArgumentCase{"pipe_named_as_a_document", "pipe.qixntr",
-                                    ArgumentKind::Pipe, "not a regular file"},
-                    BadArgumentCase{"refused_by_the_reader", "broken.qixntr", ArgumentKind::File,
-                                    "damaged"}),
+    testing::Values(
+        BadArgumentCase{"not_a_document", "random.bin", ArgumentKind::File,
+                        "not a QixNoterra document"},
+        BadArgumentCase{"missing", "gone.qixntr", ArgumentKind::Missing, "could not be found"},
+        BadArgumentCase{"folder", "notes", ArgumentKind::Folder, "folder"},
+        BadArgumentCase{"folder_named_as_a_document", "notes.qixntr", ArgumentKind::Folder,
+                        "a folder, not a document"},
+        BadArgumentCase{"pipe_named_as_a_document", "pipe.qixntr", ArgumentKind::Pipe,
+                        "not a regular file"},
+        BadArgumentCase{"refused_by_the_reader", "broken.qixntr", ArgumentKind::File, "damaged"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StartupSequence, shift_gives_debug_until_the_preferences_decide)

@@ -201,7 +201,8 @@ TEST_F(Document, round_trips_every_setting_and_a_long_transcript)
 TEST_F(Document, a_measured_media_length_ends_the_media_without_being_an_edit)
 {
     TranscriptDocument doc(env.services);
-    MediaReference file = MediaReference::newFileReference(u"/media/talk.wav"_s, {}, env.preferences);
+    MediaReference file
+        = MediaReference::newFileReference(u"/media/talk.wav"_s, {}, env.preferences);
     file.start = 3600;
     doc.setMedia(file);
     doc.setDirty(false, false);

@@ -53,11 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
     Library, LibraryLoadErrorTexts,
     testing::Values(
         ReasonCase{"open_failed", 0,
-                   u"Library.db does not appear to be a QixNoterra Library file"_s,
-                   NotLibraryFirst, NotLibraryLast},
+                   u"Library.db does not appear to be a QixNoterra Library file"_s, NotLibraryFirst,
+                   NotLibraryLast},
         ReasonCase{"not_a_library", 1,
-                   u"Library.db does not appear to be a QixNoterra Library file"_s,
-                   NotLibraryFirst, NotLibraryLast},
+                   u"Library.db does not appear to be a QixNoterra Library file"_s, NotLibraryFirst,
+                   NotLibraryLast},
         ReasonCase{
             "older", 2, u"Library.db is using an outdated schema"_s,
             u"The library data file (Library.db) appears to have been created by a older version of QixNoterra. I cannot safely read or modify this file."_s,

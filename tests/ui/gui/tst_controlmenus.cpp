@@ -207,7 +207,8 @@ TEST_F(ControlMenus, a_menu_reached_by_sliding_from_another_is_enabled_like_a_cl
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->isVisible(); }, 5000));
     const QStringList direct = states();
-    ASSERT_TRUE(direct.contains(u"&Undo on"_s) && direct.contains(u"Select &All on"_s)) << direct.join(u", "_s).toStdString();
+    ASSERT_TRUE(direct.contains(u"&Undo on"_s) && direct.contains(u"Select &All on"_s))
+        << direct.join(u", "_s).toStdString();
     edit->hide();
     ASSERT_TRUE(QTest::qWaitFor([edit] { return !edit->isVisible(); }, 5000));
     field->setFocus();
