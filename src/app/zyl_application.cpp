@@ -2,6 +2,7 @@
 
 #include "app/scheduler.h"
 #include "base/logger.h"
+#include "base/privatefiles.h"
 #include "base/util/textutilities.h"
 
 #include <QCoreApplication>
@@ -142,6 +143,8 @@ bool ZYL_Application::checkForOtherInstances()
         m_firstInstance = true;
     }
     if (m_firstInstance) {
+        // The lock lives in the settings folder, whose files are its owner's alone.
+        PrivateFiles::followFolder(m_mutex->fileName());
         log(QStringLiteral("First instance launched: ") + m_commandLine);
         listenForOtherInstances();
     } else {

@@ -180,8 +180,8 @@ std::optional<QString> AppLocations::backupFolder()
 std::optional<QString> AppLocations::transcriptionModelsFolder()
 {
     std::optional<QString> folder = settingsFolderChild(u"Models"_s);
-    if (folder && !QFileInfo::exists(*folder))
-        QDir().mkdir(*folder);
+    if (folder && (!QFileInfo::exists(*folder) || isFolder(*folder)))
+        PrivateFiles::ensureFolder(*folder, u"settings"_s);
     if (folder && !isFolder(*folder))
         folder.reset();
     if (!folder)

@@ -107,7 +107,8 @@ void LoggerFile::truncate()
         out.cancelWriting();
         return;
     }
-    out.commit();
+    if (out.commit())
+        PrivateFiles::followFolder(m_path);
 }
 
 } // namespace Qix

@@ -41,6 +41,20 @@ bool restrictFile(const QString &file)
     return ::chmod(native.constData(), st.st_mode & 07777 & ~OthersBits) == 0;
 }
 
+QFileDevice::Permissions newFilePermissions(const QString &file)
+{
+    if (isPrivateFolder(QFileInfo(file).absolutePath()))
+        return FilePermissions;
+    return FilePermissions | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+           | QFileDevice::ReadOther | QFileDevice::WriteOther;
+}
+
+void followFolder(const QString &file)
+{
+    if (isPrivateFolder(QFileInfo(file).absolutePath()))
+        restrictFile(file);
+}
+
 bool ensureFolder(const QString &folder, const QString &category)
 {
     const QFileInfo info(folder);

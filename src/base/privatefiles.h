@@ -27,5 +27,13 @@ bool restrictFile(const QString &file);
 /// Whether only its owner may enter the folder (no group or other permission bits).
 bool isPrivateFolder(const QString &folder);
 
+/// The permissions to create a file with: owner read/write in a private folder, the usual
+/// read/write for everyone (less the umask) elsewhere.
+QFileDevice::Permissions newFilePermissions(const QString &file);
+
+/// After a file was written by a writer that takes no permissions (QSaveFile, a library): a
+/// file in a private folder is made private too; elsewhere it is left alone.
+void followFolder(const QString &file);
+
 } // namespace PrivateFiles
 } // namespace Qix

@@ -199,13 +199,7 @@ Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &da
                                          : QIODevice::WriteOnly | QIODevice::Truncate;
     // A new file in an owner-only folder is for the owner alone; elsewhere the usual rights.
     // (A replaced file keeps its own rights, see swap().)
-    const QFileDevice::Permissions permissions
-        = PrivateFiles::isPrivateFolder(QFileInfo(swapper.target()).absolutePath())
-              ? PrivateFiles::FilePermissions
-              : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                    | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                    | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    if (!out.open(mode, permissions)) {
+    if (!out.open(mode, PrivateFiles::newFilePermissions(swapper.target()))) {
         return makeError(fileErrorCode(out),
                          u"Could not create %1: %2"_s.arg(out.fileName(), out.errorString()));
     }

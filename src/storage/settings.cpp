@@ -1,5 +1,6 @@
 #include "storage/settings.h"
 
+#include "base/privatefiles.h"
 #include "base/util/fileerrorcode.h"
 #include "base/util/storageutilities.h"
 #include "storage/numberkind.h"
@@ -158,7 +159,8 @@ Result<void> Settings::write()
         return makeError(ErrorCode::Failed, u"The settings store has no file."_s);
     // In place, as the older design wrote it: the file is small and rewritten whole.
     QFile out(m_file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                  PrivateFiles::newFilePermissions(m_file))) {
         return makeError(fileErrorCode(out),
                          u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
     }

@@ -1,5 +1,6 @@
 #include "storage/zyl_dictionaryfile.h"
 
+#include "base/privatefiles.h"
 #include "base/testresults.h"
 #include "base/util/fileerrorcode.h"
 #include "base/util/storageutilities.h"
@@ -148,7 +149,8 @@ Result<void> ZYL_DictionaryFile::save(const Dictionary &dictionary, const QStrin
 {
     const QString nativePath = QDir::toNativeSeparators(file);
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                  PrivateFiles::newFilePermissions(file))) {
         return makeError(fileErrorCode(out),
                          u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
     }

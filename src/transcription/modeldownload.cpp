@@ -2,6 +2,7 @@
 
 #include "base/applocations.h"
 #include "base/logger.h"
+#include "base/privatefiles.h"
 #include "transcription/whispermodel.h"
 
 #include <QDir>
@@ -102,7 +103,8 @@ void ModelDownload::start()
     m_finalPath = QDir(*folder).filePath(filename);
     m_partial.setFileName(QDir(*folder).filePath(partialFileName(filename)));
     // NewOnly: a file of that name is another download or an import being written.
-    if (!m_partial.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!m_partial.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                        PrivateFiles::newFilePermissions(m_partial.fileName()))) {
         failAtStart(u"Cannot write "_s + m_partial.fileName() + u": "_s + m_partial.errorString());
         return;
     }

@@ -1,6 +1,7 @@
 #include "transcription/modelfileinstall.h"
 
 #include "base/logger.h"
+#include "base/privatefiles.h"
 #include "transcription/modeldownload.h"
 
 #include <QFile>
@@ -25,7 +26,8 @@ static Result<void> copyInto(const QString &source, const QString &destination,
                          u"cannot read "_s + source + u": "_s + in.errorString());
     // NewOnly: a file of that name is a download or another import being written.
     QFile out(ModelDownload::partialFileName(destination));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                  PrivateFiles::newFilePermissions(out.fileName())))
         return makeError(ErrorCode::IoError,
                          u"cannot write "_s + out.fileName() + u": "_s + out.errorString());
     const auto abandon = [&](Error error) {

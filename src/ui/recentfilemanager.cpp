@@ -1,6 +1,7 @@
 #include "ui/recentfilemanager.h"
 
 #include "base/logger.h"
+#include "base/privatefiles.h"
 #include "ui/menumodel.h"
 #include "ui/menurouter.h"
 
@@ -361,6 +362,7 @@ Result<void> RecentFileManager::save()
         Logger::warning(u"ui"_s, u"Could not save the recent files: "_s + why);
         return makeError(ErrorCode::IoError, why);
     }
+    PrivateFiles::followFolder(*m_file);
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "appfixture.h"
+#include "programrun.h"
 #include "support/printers.h"
 
 #include "app/zyl_application.h"
@@ -296,22 +297,9 @@ TEST(SingleInstance, a_held_lock_makes_a_second_instance)
 
 TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("HOME", home.path());
-    const QString settings = home.filePath("data/QixNoterra");
-    QDir().mkpath(settings);
-    {
-        QFile prefs(settings + "/settings.json");
-        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-        prefs.write(R"({"__type__": "settings", "__schema__": 30, "log.level": "info",
-                       "first.time.library": false})");
-    }
-    const QString document = home.filePath("handed over.qixntr");
+    ProgramRun run;
+    run.writeUsedSettings();
+    const QString document = run.home.filePath("handed over.qixntr");
     {
         Qix::DefaultDocumentPreferences preferences;
         Qix::DocumentServices services{.preferences = preferences,
@@ -323,40 +311,15 @@ TEST(SingleInstance, second_launch_hands_its_document_to_the_first_program)
         ASSERT_TRUE(written.writeVersion2(document, false).hasValue());
     }
 
-    QProcess first;
-    first.setProcessEnvironment(env);
-    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    first.start(QStringLiteral(QIX_PROGRAM_PATH), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    // Listening, and past its start-up (the log file says so).
-    const QString log = settings + "/qixnoterra_log.txt";
-    auto logText = [&] {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    };
-    QDeadlineTimer ready(20000);
-    while (!logText().contains("New version check") && !ready.hasExpired())
-        QThread::msleep(50);
-    ASSERT_TRUE(logText().contains("New version check")) << logText().toStdString();
-    ASSERT_TRUE(QFile::exists(settings + "/ipc.sock"));
+    // Listening, and past its start-up.
+    ASSERT_TRUE(run.start()) << run.logText().toStdString();
+    ASSERT_TRUE(QFile::exists(run.settings + "/ipc.sock"));
+    EXPECT_TRUE(run.launchAgain({document}));
 
-    QProcess second;
-    second.setProcessEnvironment(env);
-    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    second.start(QStringLiteral(QIX_PROGRAM_PATH), {document});
-    ASSERT_TRUE(second.waitForFinished(15000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-
-    QDeadlineTimer opened(10000);
-    while (!logText().contains("Opening document handed over.qixntr") && !opened.hasExpired())
-        QThread::msleep(50);
-    EXPECT_TRUE(logText().contains("Opening document handed over.qixntr"))
-        << logText().toStdString();
-    EXPECT_FALSE(logText().contains("There was a problem opening file")) << logText().toStdString();
-    EXPECT_EQ(first.state(), QProcess::Running);
-
-    first.terminate();
-    ASSERT_TRUE(first.waitForFinished(20000));
-    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(run.waitForLog("Opening document handed over.qixntr", 10000))
+        << run.logText().toStdString();
+    EXPECT_FALSE(run.logText().contains("There was a problem opening file"))
+        << run.logText().toStdString();
+    EXPECT_EQ(run.process.state(), QProcess::Running);
+    EXPECT_TRUE(run.quit());
 }

@@ -1,5 +1,6 @@
 #include "base/util/localfilesystem.h"
 
+#include "base/privatefiles.h"
 #include "base/util/fileerrorcode.h"
 
 #include <QDir>
@@ -114,6 +115,7 @@ Result<void> LocalFileSystem::writeAllSafely(const QString &path, const QByteArr
     }
     if (!file.commit())
         return fileError(ErrorCode::IoError, path, file);
+    PrivateFiles::followFolder(path);
     return {};
 }
 
