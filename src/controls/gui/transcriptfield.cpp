@@ -4,12 +4,14 @@
 #include "base/gui/mycolors.h"
 #include "base/gui/winnative.h"
 #include "base/gui/workarounds.h"
+#include "controls/millisecondclock.h"
 #include "controls/spellchecker.h"
 #include "storage/apppreferences.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -271,11 +273,68 @@ bool TranscriptField::_TranscriptCheckSpelling_Action()
 
 void TranscriptField::insertWithAction(const QString &text, const QString &)
 {
+    // An edit block of its own: Qt joins no later edit block to it, so the typing that
+    // follows is a step of its own.
+    m_typing = {};
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.insertText(withParagraphBreaks(text));
     cursor.endEditBlock();
     setTextCursor(cursor);
+}
+
+TranscriptField::TypingKind TranscriptField::typingKindOf(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers commands
+        = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return TypingKind::Deleting;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return commands ? TypingKind::None : TypingKind::NewParagraph;
+    default:
+        break;
+    }
+    if (commands || event.text().isEmpty() || !event.text().at(0).isPrint())
+        return TypingKind::None;
+    return TypingKind::Typing;
+}
+
+void TranscriptField::keyPressEvent(QKeyEvent *event)
+{
+    const TypingKind kind = typingKindOf(*event);
+    if (kind == TypingKind::None || isReadOnly()) {
+        ModeAwareTextArea::keyPressEvent(event);
+        return;
+    }
+    // Each key's edit goes in an edit block, joined to the one before while the step lasts:
+    // Qt would otherwise merge all adjacent typing, and the typing after an insert, into one.
+    const MillisecondClock &clock
+        = m_services.clock ? *m_services.clock : SteadyMillisecondClock::instance();
+    const double now = clock.milliseconds();
+    const QTextCursor caret = textCursor();
+    // A new paragraph closes the typing before it.
+    const bool sameRun = m_typing.kind == kind
+                         || (kind == TypingKind::NewParagraph && m_typing.kind == TypingKind::Typing);
+    const bool continues = sameRun && m_typing.revision == document()->revision()
+                           && m_typing.caret == caret.position() && !caret.hasSelection()
+                           && now - m_typing.lastKeyMs < TypingPauseMs;
+    const int before = document()->revision();
+    QTextCursor step(document());
+    if (continues)
+        step.joinPreviousEditBlock();
+    else
+        step.beginEditBlock();
+    ModeAwareTextArea::keyPressEvent(event);
+    step.endEditBlock();
+    // A new paragraph ends the step it belongs to; a key that changed nothing (Delete at the
+    // end) leaves no step to join.
+    if (kind == TypingKind::NewParagraph || document()->revision() == before)
+        m_typing = {};
+    else
+        m_typing = {kind, document()->revision(), textCursor().position(), now};
 }
 
 QString TranscriptField::plainTextOf(const QMimeData &source)

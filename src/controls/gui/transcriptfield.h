@@ -10,6 +10,7 @@
 
 QT_BEGIN_NAMESPACE
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMimeData;
 QT_END_NAMESPACE
@@ -18,6 +19,7 @@ namespace Qix {
 
 class AppPreferences;
 class MenuItemLookup;
+class MillisecondClock;
 class SpellChecker;
 
 /// What a TranscriptField works with; none is owned, each may be null.
@@ -29,13 +31,17 @@ struct TranscriptFieldServices
     const AppPreferences *preferences = nullptr;
     /// Checks the visible words; none underlines nothing.
     SpellChecker *spelling = nullptr;
+    /// Times the pauses that end a step of typing; none reads the steady clock.
+    const MillisecondClock *clock = nullptr;
 };
 
 /// The control in which the user types the transcript: plain paragraphs, the control's own undo
 /// and redo (colouring never enters them), an eight-item context menu (Alt-right-click gives
 /// Qt's standard one with spelling suggestions), plain-text paste and spell checking as you
 /// type (underlines drawn as extra selections, never in the document). Counts points (UTF-16
-/// units). Main thread.
+/// units). Undo goes by a word processor's steps: a run of typing (or of deleting) at one place
+/// is one step, ended by a pause of TypingPauseMs, a new paragraph, the caret moving, or any
+/// other edit; an insert (a stamp, a paste, a snippet) is a step of its own. Main thread.
 class TranscriptField : public ModeAwareTextArea
 {
     Q_OBJECT
@@ -43,6 +49,9 @@ class TranscriptField : public ModeAwareTextArea
 public:
     /// Captions of the context menu, in order ("-" is a separator).
     static QStringList contextMenuCaptions();
+
+    /// A pause of typing this long ends an undo step.
+    static constexpr int TypingPauseMs = 1000;
 
     explicit TranscriptField(TranscriptFieldServices services = {}, QWidget *parent = nullptr);
     ~TranscriptField() override;
@@ -115,6 +124,7 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -129,6 +139,16 @@ private:
     QTimer m_spellingTimer;
     QixTextControlHandle m_handle;
     int m_handleReferences = 0;
+    /// The open step of typing: what it does, and the document and caret as it left them.
+    enum class TypingKind { None, Typing, Deleting, NewParagraph };
+    static TypingKind typingKindOf(const QKeyEvent &event);
+    struct TypingStep
+    {
+        TypingKind kind = TypingKind::None;
+        int revision = -1;
+        int caret = -1;
+        double lastKeyMs = 0;
+    } m_typing;
     struct UndoSuspension
     {
         int depth = 0;

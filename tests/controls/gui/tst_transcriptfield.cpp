@@ -2,6 +2,7 @@
 
 #include "base/gui/menuitemlookup.h"
 #include "base/gui/mycolors.h"
+#include "controls/fakesyntaxtext.h"
 #include "controls/hunspellchecker.h"
 #include "storage/apppreferences.h"
 
@@ -242,6 +243,54 @@ TEST_F(Field, insert_replaces_the_selection_as_one_undo_step)
     EXPECT_EQ(field.toPlainText(), u"abcdef"_s);
     field._EditRedo_Action();
     EXPECT_EQ(field.document()->blockCount(), 3);
+}
+
+TEST(FieldUndoSteps, go_by_a_word_processors_steps_and_redo_brings_each_back)
+{
+    SteppedClock clock;
+    TranscriptField field{TranscriptFieldServices{nullptr, nullptr, nullptr, &clock}};
+    field.setFocus();
+    QStringList steps{field.toPlainText()};
+    const auto type = [&](const QString &keys) { QTest::keyClicks(&field, keys); };
+    const auto stepEnds = [&] { steps.append(field.toPlainText()); };
+
+    type(u"Hello there"_s);
+    stepEnds();
+    clock.now += TranscriptField::TypingPauseMs + 200; // a pause of typing
+    type(u" again"_s);
+    stepEnds();
+    field.insert(u"[00:00:01.00] "_s); // a stamp
+    stepEnds();
+    type(u"after"_s);
+    QTest::keyClick(&field, Qt::Key_Return); // ends the paragraph, and its step
+    stepEnds();
+    type(u"next"_s);
+    stepEnds();
+    setClipboard(u"pasted"_s);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    stepEnds();
+    field.insertWithAction(u" {snippet}"_s, u"Insert"_s);
+    stepEnds();
+    type(u" tail"_s);
+    stepEnds();
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    stepEnds();
+    // Typing somewhere else starts a step of its own.
+    field.moveCursor(QTextCursor::Start);
+    type(u"> "_s);
+    stepEnds();
+    ASSERT_EQ(steps.last(), u"> Hello there again[00:00:01.00] after\nnextpasted {snippet} ta"_s);
+
+    for (qsizetype i = steps.size() - 2; i >= 0; --i) {
+        field._EditUndo_Action();
+        EXPECT_EQ(field.toPlainText(), steps.at(i)) << "undo to step " << i;
+    }
+    EXPECT_FALSE(field.document()->isUndoAvailable());
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        field._EditRedo_Action();
+        EXPECT_EQ(field.toPlainText(), steps.at(i)) << "redo to step " << i;
+    }
 }
 
 TEST_F(Field, undo_and_redo_are_enabled_only_when_there_is_an_edit)

@@ -333,6 +333,35 @@ TEST_F(TimeCodes, a_stamp_is_coloured_by_the_colouring_and_leaves_typing_plain)
         << "colouring is no edit";
 }
 
+TEST_F(TimeCodes, undo_takes_back_the_typing_after_a_stamp_then_the_stamp_and_the_colours_follow)
+{
+    TranscriptWindow *w = window(u"Start "_s);
+    caret(w, 6);
+    w->insertCurrentTime();
+    QTest::keyClicks(w->MyTranscript(), u" next words"_s);
+    const auto colourRuns = [w] {
+        w->StyleTextTimer()->timeout({});
+        w->syntax()->parseImmediately();
+        w->StyleTextTimer()->timeout({});
+        w->StyleTextTimer()->timeout({});
+        return w->MyTranscript()->document()->firstBlock().layout()->formats().size();
+    };
+    ASSERT_EQ(colourRuns(), 1);
+    w->transcriptDocument().setDirty(false, true);
+
+    ASSERT_TRUE(f.menus.choose(w, u"EditUndo"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"Start [00:01:05.00]"_s) << "the typing alone";
+    EXPECT_EQ(colourRuns(), 1);
+    EXPECT_TRUE(w->isWindowModified());
+    ASSERT_TRUE(f.menus.choose(w, u"EditUndo"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"Start "_s) << "then the stamp";
+    EXPECT_EQ(colourRuns(), 0);
+    ASSERT_TRUE(f.menus.choose(w, u"EditRedo"_s));
+    EXPECT_EQ(colourRuns(), 1);
+    ASSERT_TRUE(f.menus.choose(w, u"EditRedo"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"Start [00:01:05.00] next words"_s);
+}
+
 TEST_F(TimeCodes, copy_time_puts_the_formatted_time_on_the_clipboard)
 {
     TranscriptWindow *w = window(QString());
