@@ -29,7 +29,7 @@ qint64 KeyCodeTable::code(const QString &name) const
     return m_codes.value(name.toLower(), KeyCombo::NoKey);
 }
 
-void KeyCodeTable::addKeyCode(qint64 code, const QString &name)
+void KeyCodeTable::addKeyCode(qint64 code, const QString &name, SharedName shared)
 {
     const auto known = m_names.constFind(code);
     if (known != m_names.constEnd()) {
@@ -38,9 +38,13 @@ void KeyCodeTable::addKeyCode(qint64 code, const QString &name)
     }
     const auto taken = m_codes.constFind(name.toLower());
     if (taken != m_codes.constEnd()) {
-        Logger::warning(
-            u"keys"_s,
-            u"Multiple keys are named \"%1\" (key codes %2, %3)"_s.arg(name).arg(code).arg(*taken));
+        const QString line
+            = u"Multiple keys are named \"%1\" (key codes %2, %3)"_s.arg(name).arg(code).arg(*taken);
+        // The table's own double is no news at every launch.
+        if (shared == SharedName::Known)
+            Logger::debug(u"keys"_s, line);
+        else
+            Logger::warning(u"keys"_s, line);
     }
     m_codes.insert(name.toLower(), code);
     m_names.insert(code, name);
@@ -148,7 +152,8 @@ void KeyCodeTable::addKeyboardIndependentCodesWin()
     add(250, "Play");
     add(251, "Zoom");
     add(253, "PA1");
-    add(254, "Clear");
+    // VK_OEM_CLEAR shares its name with VK_CLEAR (12); the name looks up this code.
+    addKeyCode(254, u"Clear"_s, SharedName::Known);
     add(255, "Fn");
 }
 

@@ -30,8 +30,10 @@ public:
     static const KeyCodeTable &shared();
 
 private:
+    /// Whether a name that is already taken is a known double of the table itself.
+    enum class SharedName { Unexpected, Known };
     void addKeyboardIndependentCodesWin();
-    void addKeyCode(qint64 code, const QString &name);
+    void addKeyCode(qint64 code, const QString &name, SharedName shared = SharedName::Unexpected);
 
     QHash<qint64, QString> m_names;
     QHash<QString, qint64> m_codes; ///< keyed by the lower-case name

@@ -23,7 +23,7 @@ TEST(KeyCombo, a_new_one_is_undefined)
 
 // --- the key table ---------------------------------------------------------------------------
 
-TEST(KeyTable, holds_162_codes_under_161_names_and_warns_once_about_clear)
+TEST(KeyTable, holds_162_codes_under_161_names_and_notes_the_known_double_clear_quietly)
 {
     LogCapture log;
     const KeyCodeTable table;
@@ -31,7 +31,7 @@ TEST(KeyTable, holds_162_codes_under_161_names_and_warns_once_about_clear)
     EXPECT_EQ(table.countNames(), 161);
     EXPECT_EQ(
         log.lines(),
-        QList<QString>{u"WARN [keys] Multiple keys are named \"Clear\" (key codes 254, 12)"_s});
+        QList<QString>{u"DEBUG [keys] Multiple keys are named \"Clear\" (key codes 254, 12)"_s});
     EXPECT_EQ(table.name(12), u"Clear"_s);
     EXPECT_EQ(table.code(u"clear"_s), 254);
 }
