@@ -40,18 +40,17 @@ QString windowPosition(const QRect &content)
         content.height());
 }
 
-QRect placeFloating(const QRect &available, const QRect &content, int frameTopOffset,
-                    int frameHeight, qint64 &nextTop)
+QRect placeFloating(const QRect &available, const QRect &content, const QMargins &frame,
+                    qint64 &nextTop)
 {
     if (nextTop == 0)
         nextTop = available.y();
     QRect placed = content;
     if (available.width() < 1100)
         placed.setWidth(180);
-    // The outer top goes to nextTop; the content's right edge to the area's right edge.
-    placed.moveTop(int(nextTop) + frameTopOffset);
-    placed.moveLeft(available.x() + available.width() - placed.width());
-    nextTop += frameHeight;
+    placed.moveTop(int(nextTop) + frame.top());
+    placed.moveLeft(available.x() + available.width() - frame.right() - placed.width());
+    nextTop += frame.top() + placed.height() + frame.bottom();
     return placed;
 }
 

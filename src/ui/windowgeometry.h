@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -21,11 +22,13 @@ std::optional<qsizetype> screenContaining(const QList<QRect> &screens, qint64 x,
 /// "left,top,width,height" of a content rectangle.
 QString windowPosition(const QRect &content);
 
-/// Where the next floating tool window goes: its content rectangle, frame-top offset and frame
-/// height in, the placed content rectangle out; nextTop (the outer top of the next window) moves
-/// down by the frame's height. A main screen narrower than 1100 makes the window 180 wide.
-QRect placeFloating(const QRect &available, const QRect &content, int frameTopOffset,
-                    int frameHeight, qint64 &nextTop);
+/// Where the next floating tool window goes: its content rectangle and its frame's margins
+/// (title bar and borders) in, the placed content rectangle out. The frame's outer top goes to
+/// nextTop and its outer right edge to the area's right edge, so the whole frame is on the
+/// screen; nextTop moves down by the frame's height. A main screen narrower than 1100 makes the
+/// window 180 wide.
+QRect placeFloating(const QRect &available, const QRect &content, const QMargins &frame,
+                    qint64 &nextTop);
 
 } // namespace WindowGeometry
 } // namespace Qix

@@ -58,25 +58,29 @@ TEST(ScreenContaining, takes_left_and_top_edges_but_not_right_and_bottom)
     EXPECT_EQ(WindowGeometry::windowPosition(QRect(-1200, 80, 1024, 800)), u"-1200,80,1024,800"_s);
 }
 
-TEST(FloatingPlacement, stacks_windows_at_the_right_edge_with_frames_touching)
+TEST(FloatingPlacement, stacks_whole_frames_at_the_right_edge_touching)
 {
     const QRect area(0, 30, 1100, 1000); // a task bar above
     qint64 next = 0;
-    // Frames 24 above the content and 4 below.
-    const QRect first = WindowGeometry::placeFloating(area, QRect(0, 0, 240, 200), 24, 228, next);
-    const QRect second = WindowGeometry::placeFloating(area, QRect(0, 0, 240, 200), 24, 228, next);
-    EXPECT_EQ(first, QRect(860, 54, 240, 200));
-    EXPECT_EQ(second.top() - 24, first.top() - 24 + 228) << "outer top on the outer bottom";
+    // Frames 24 above the content, 4 below and 3 at the sides.
+    const QMargins frame(3, 24, 3, 4);
+    const QRect first = WindowGeometry::placeFloating(area, QRect(0, 0, 240, 200), frame, next);
+    const QRect second = WindowGeometry::placeFloating(area, QRect(0, 0, 240, 200), frame, next);
+    EXPECT_EQ(first, QRect(857, 54, 240, 200));
+    EXPECT_EQ(first.marginsAdded(frame).top(), area.top()) << "the title bar on the screen";
+    EXPECT_EQ(first.marginsAdded(frame).right(), area.right()) << "the border on the screen";
+    EXPECT_EQ(second.marginsAdded(frame).top(), first.marginsAdded(frame).bottom() + 1)
+        << "outer top on the outer bottom";
     EXPECT_EQ(next, 30 + 2 * 228);
     qint64 narrow = 0;
     const QRect slim
-        = WindowGeometry::placeFloating(QRect(0, 0, 1099, 800), QRect(0, 0, 240, 200), 0, 200, narrow);
+        = WindowGeometry::placeFloating(QRect(0, 0, 1099, 800), QRect(0, 0, 240, 200), {}, narrow);
     EXPECT_EQ(slim, QRect(919, 0, 180, 200));
     qint64 wide = 0;
-    EXPECT_EQ(WindowGeometry::placeFloating(QRect(0, 0, 1100, 800), QRect(0, 0, 240, 200), 0, 200,
-                                            wide)
-                  .width(),
-              240)
+    EXPECT_EQ(
+        WindowGeometry::placeFloating(QRect(0, 0, 1100, 800), QRect(0, 0, 240, 200), {}, wide)
+            .width(),
+        240)
         << "1100 wide keeps the designed width";
 }
 

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +16,27 @@ FloatingWindow::FloatingWindow(const QString &title, const QSize &size, QWidget 
 {
     setWindowTitle(title);
     resize(size);
+    m_framePoll.setInterval(FramePollMs);
+    connect(&m_framePoll, &QTimer::timeout, this, &FloatingWindow::pollFrame);
+}
+
+void FloatingWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_frameKnown && m_polls == 0)
+        m_framePoll.start();
+}
+
+void FloatingWindow::pollFrame()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && ++m_polls < FramePolls)
+        return;
+    // Known, or never told (no window manager): either way this is the last look.
+    m_polls = FramePolls;
+    m_framePoll.stop();
+    if (!frame.isNull() && m_frameKnown)
+        m_frameKnown(frame);
 }
 
 void FloatingWindow::closeEvent(QCloseEvent *event)
@@ -46,6 +68,7 @@ FloatingWindows::FloatingWindows(std::function<bool()> quitting)
         window->setObjectName(QLatin1String(m.name));
         window->setQuittingCheck(quitting);
         m_windows[m.type] = window;
+        window->setFrameKnown([this](const QMargins &frame) { frameMarginsKnown(frame); });
         place(window);
     }
 }
@@ -71,19 +94,52 @@ QList<QWidget *> FloatingWindows::windows() const
     return list;
 }
 
+QMargins FloatingWindows::frameOf(QWidget *window) const
+{
+    // A platform window may know its frame before it is first shown; otherwise the frame last
+    // told stands for it.
+    window->winId();
+    const QRect content = window->geometry();
+    const QRect outer = window->frameGeometry();
+    const QMargins own(content.left() - outer.left(), content.top() - outer.top(),
+                       outer.right() - content.right(), outer.bottom() - content.bottom());
+    return own.isNull() ? m_frame : own;
+}
+
 void FloatingWindows::place(QWidget *window)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!window || !screen)
         return;
-    // A platform window knows its frame before it is first shown.
-    window->winId();
-    const QRect content = window->geometry();
-    const QRect frame = window->frameGeometry();
-    const QRect placed
-        = WindowGeometry::placeFloating(screen->availableGeometry(), content,
-                                        content.top() - frame.top(), frame.height(), m_nextTop);
+    const QRect placed = WindowGeometry::placeFloating(screen->availableGeometry(),
+                                                       window->geometry(), frameOf(window),
+                                                       m_nextTop);
     window->setGeometry(placed);
+    for (int type = 0; type < 3; ++type) {
+        if (m_windows[type] == window) {
+            m_defaultPlaces[type] = placed;
+            m_placedOrder.removeAll(type);
+            m_placedOrder.append(type);
+        }
+    }
+}
+
+void FloatingWindows::frameMarginsKnown(const QMargins &margins)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (margins == m_frame || !screen)
+        return;
+    m_frame = margins;
+    m_nextTop = 0;
+    for (const int type : std::as_const(m_placedOrder)) {
+        FloatingWindow *window = m_windows[type];
+        if (!window || window->geometry() != m_defaultPlaces[type])
+            continue;
+        const QRect placed = WindowGeometry::placeFloating(screen->availableGeometry(),
+                                                           window->geometry(), margins, m_nextTop);
+        window->setGeometry(placed);
+        m_defaultPlaces[type] = placed;
+    }
 }
 
 void adjustSmallButtonInFloatingWindow(QWidget *button)

@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QPointer>
+#include <QMargins>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -19,19 +21,33 @@ class FloatingWindow : public QWidget
     Q_OBJECT
 
 public:
+    /// How long a shown window waits for the window manager to tell its frame, polling.
+    static constexpr int FramePollMs = 50;
+    static constexpr int FramePolls = 60;
+
     FloatingWindow(const QString &title, const QSize &size, QWidget *parent = nullptr);
 
     void setQuittingCheck(std::function<bool()> quitting) { m_quitting = std::move(quitting); }
+    /// Told once, after the window was first shown, of its frame's margins as soon as the window
+    /// system knows them (a window manager frames a window only once it is on the screen).
+    void setFrameKnown(std::function<void(const QMargins &)> known) { m_frameKnown = std::move(known); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void pollFrame();
+
     std::function<bool()> m_quitting;
+    std::function<void(const QMargins &)> m_frameKnown;
+    QTimer m_framePoll;
+    int m_polls = 0;
 };
 
 /// The three floating tool windows of a run, made once and placed in a column at the right
-/// edge of the main screen, frames touching.
+/// edge of the main screen, whole frames on the screen and touching. Frames a window manager
+/// tells only after the windows show move the windows still at their default places.
 class FloatingWindows
 {
 public:
@@ -46,9 +62,18 @@ public:
     QList<QWidget *> windows() const;
     /// Gives a window its default place below the ones placed before it.
     void place(QWidget *window);
+    /// The frame's margins as the window system tells them: the windows still where place()
+    /// put them (not moved by the user or the saved window state) stand in the column again,
+    /// placed for this frame. Nothing changes when the margins are the ones placed for.
+    void frameMarginsKnown(const QMargins &margins);
 
 private:
+    QMargins frameOf(QWidget *window) const;
+
     QPointer<FloatingWindow> m_windows[3];
+    QList<int> m_placedOrder;
+    QRect m_defaultPlaces[3];
+    QMargins m_frame;
     qint64 m_nextTop = 0;
 };
 

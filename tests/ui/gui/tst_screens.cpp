@@ -92,7 +92,7 @@ TEST(QIX_SCREEN_LAYOUT, floating_windows_stand_in_a_column_at_the_main_screens_r
     EXPECT_EQ(order.at(0)->frameGeometry().top(), area.top());
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(order.at(i)->width(), width);
-        EXPECT_EQ(order.at(i)->geometry().right(), area.right()) << "content at the edge";
+        EXPECT_EQ(order.at(i)->frameGeometry().right(), area.right()) << "the frame at the edge";
         if (i > 0) {
             EXPECT_EQ(order.at(i)->frameGeometry().top(),
                       order.at(i - 1)->frameGeometry().bottom() + 1)
@@ -104,6 +104,35 @@ TEST(QIX_SCREEN_LAYOUT, floating_windows_stand_in_a_column_at_the_main_screens_r
     order.at(1)->close();
     EXPECT_FALSE(order.at(1)->isVisible()) << "closing hides";
     EXPECT_EQ(floating.window(7), nullptr);
+}
+
+TEST(QIX_SCREEN_LAYOUT, a_frame_told_after_showing_moves_the_windows_still_at_their_places)
+{
+    // A window manager frames a window once it is on the screen: until then the column was
+    // placed for another frame, and the title bars would stand above the screen or on each other.
+    FloatingWindows floating([] { return false; });
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QList<QWidget *> order = {floating.window(FloatingWindows::Snippets),
+                              floating.window(FloatingWindows::Shortcuts),
+                              floating.window(FloatingWindows::Tips)};
+    QWidget *moved = order.at(2);
+    moved->move(area.topLeft() + QPoint(100, 100));
+    const QRect movedPlace = moved->geometry();
+
+    const QMargins frame(5, 31, 5, 6);
+    floating.frameMarginsKnown(frame);
+    const QRect first = order.at(0)->geometry().marginsAdded(frame);
+    const QRect second = order.at(1)->geometry().marginsAdded(frame);
+    EXPECT_EQ(first.top(), area.top()) << "the first title bar on the screen";
+    EXPECT_EQ(second.top(), first.bottom() + 1) << "frames touch, no title bar covered";
+    for (const QRect &outer : {first, second})
+        EXPECT_EQ(outer.right(), area.right()) << "the whole frame on the screen";
+    EXPECT_EQ(moved->geometry(), movedPlace) << "a window the user moved stays";
+
+    // Told again, the same frame changes nothing.
+    const QRect placed = order.at(1)->geometry();
+    floating.frameMarginsKnown(frame);
+    EXPECT_EQ(order.at(1)->geometry(), placed);
 }
 
 } // namespace
