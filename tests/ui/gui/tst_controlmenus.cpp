@@ -64,6 +64,21 @@ protected:
         return {actions.at(0)->text(), actions.at(1)->text()};
     }
     const MenuItem &item(const char *name) { return *registry.model().item(QLatin1String(name)); }
+    /// A transcript field with the context a window gives it.
+    TranscriptField *addTranscriptField()
+    {
+        TranscriptFieldServices services;
+        services.menuItems = &registry;
+        auto *field = new TranscriptField(services, &window);
+        add(field);
+        auto *context = new MenuHandlers(MenuHandlers::Role::Control, field);
+        context->bind(u"EditUndo"_s, [field] { return field->_EditUndo_Action(); });
+        context->bind(u"EditRedo"_s, [field] { return field->_EditRedo_Action(); });
+        context->bind(u"TranscriptCheckSpelling"_s,
+                      [field] { return field->_TranscriptCheckSpelling_Action(); });
+        context->setEnabler([field](MenuModel &) { field->Event_EnableMenuItems(); });
+        return field;
+    }
 
     MenuRegistry registry;
     QWidget window;
@@ -138,17 +153,7 @@ TEST_F(ControlMenus, what_a_control_sets_on_a_shared_action_stays_for_the_pass_a
 
 TEST_F(ControlMenus, transcript_field_enables_and_checks_its_items_through_the_registry)
 {
-    TranscriptFieldServices services;
-    services.menuItems = &registry;
-    auto *field = new TranscriptField(services, &window);
-    add(field);
-    // The context a window gives its transcript field.
-    auto *context = new MenuHandlers(MenuHandlers::Role::Control, field);
-    context->bind(u"EditUndo"_s, [field] { return field->_EditUndo_Action(); });
-    context->bind(u"EditRedo"_s, [field] { return field->_EditRedo_Action(); });
-    context->bind(u"TranscriptCheckSpelling"_s,
-                  [field] { return field->_TranscriptCheckSpelling_Action(); });
-    context->setEnabler([field](MenuModel &) { field->Event_EnableMenuItems(); });
+    TranscriptField *field = addTranscriptField();
 
     field->setFocus();
     QTest::keyClicks(field, u"words"_s);
@@ -181,13 +186,7 @@ TEST_F(ControlMenus, transcript_field_enables_and_checks_its_items_through_the_r
 
 TEST_F(ControlMenus, a_menu_reached_by_sliding_from_another_is_enabled_like_a_clicked_one)
 {
-    TranscriptFieldServices services;
-    services.menuItems = &registry;
-    auto *field = new TranscriptField(services, &window);
-    add(field);
-    auto *context = new MenuHandlers(MenuHandlers::Role::Control, field);
-    context->bind(u"EditUndo"_s, [field] { return field->_EditUndo_Action(); });
-    context->setEnabler([field](MenuModel &) { field->Event_EnableMenuItems(); });
+    TranscriptField *field = addTranscriptField();
     field->setFocus();
     QTest::keyClicks(field, u"words"_s);
 
