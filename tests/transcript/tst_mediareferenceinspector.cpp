@@ -246,7 +246,7 @@ TEST_F(Inspector, files_it_cannot_read_give_one_error_line)
     writeAll(text, "Dear reader,\nthis is a letter.\n");
     EXPECT_EQ(report(text), QStringList{cannot});
     EXPECT_EQ(env.dialogs.messages,
-              QStringList{u"Error Opening File: This does not appear to be an QixNoterra file."_s});
+              QStringList{u"Error Opening File: This does not appear to be a QixNoterra file."_s});
 }
 
 TEST_F(Inspector, inspect_asks_for_a_document_then_shows_the_report_until_done)
