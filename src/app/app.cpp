@@ -7,6 +7,7 @@
 #include "app/startuphooks.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
+#include "base/gui/dialogfactory.h"
 #include "base/gui/dialogutilities.h"
 #include "base/gui/statuswindow.h"
 #include "base/logger.h"
@@ -522,6 +523,27 @@ DocumentWindow *App::frontTranscriptWindow() const
 bool App::isSnippetWindowActive() const
 {
     return m_services.hooks.isSnippetWindowActive();
+}
+
+FindOptionsDialog *App::getFindWindow()
+{
+    if (!m_findWindow) {
+        m_findWindow = m_services.dialogs.factory().createFindWindow();
+        if (m_findWindow)
+            m_findWindow->setClosingHandler([this] { findWindowClosing(); });
+    }
+    return m_findWindow.get();
+}
+
+void App::findWindowClosing()
+{
+    if (!m_findWindow)
+        return;
+    // The window calls this from its own close; it is destroyed once that has returned.
+    std::shared_ptr<FindOptionsDialog> closing(std::move(m_findWindow));
+    closing->setClosingHandler({});
+    m_services.scheduler.callLater(0, this, QStringLiteral("findWindowClosed"),
+                                   [closing] { Q_UNUSED(closing); });
 }
 
 QString App::getHelpFolder() const

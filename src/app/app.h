@@ -21,6 +21,7 @@ namespace Qix {
 class AppBroadcaster;
 class AppDocument;
 class AppWindowManager;
+class FindOptionsDialog;
 class MenuHandlers;
 class MenuModel;
 class MenuRegistry;
@@ -121,6 +122,11 @@ public:
     DocumentWindow *frontTranscriptWindow() const;
     /// The snippet picker's isActive; false while there is none.
     bool isSnippetWindowActive() const;
+    /// The run's find window, made by the dialog factory when there is none (not shown); none
+    /// when the factory makes no find window. It is held until it closes.
+    FindOptionsDialog *getFindWindow();
+    /// The find window is closing: drops it, so that the next getFindWindow makes a new one.
+    void findWindowClosing();
     QString getHelpFolder() const;
     static QString gestaltVersionToString(qint64 value);
     [[deprecated]] static bool QuickTimeInstalled() { return false; }
@@ -187,6 +193,7 @@ private:
     MenuHandlers *m_menuHandlers = nullptr;
     std::unique_ptr<AppBroadcaster> m_broadcaster;
     QPointer<StatusWindow> m_statsWindow;
+    std::unique_ptr<FindOptionsDialog> m_findWindow;
     AppSettings *m_preferences = nullptr;
     QRandomGenerator m_randomizer;
     QDateTime m_startupTime;

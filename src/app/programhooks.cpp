@@ -56,6 +56,7 @@
 #include "ui/menumodel.h"
 #include "ui/menustartup.h"
 #include "ui/recentfilemanager.h"
+#include "window/gui/searchoptions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -499,6 +500,17 @@ private:
 };
 
 } // namespace
+
+void ProgramStartupHooks::createSearchOptions()
+{
+    if (m_searchOptions)
+        return;
+    m_searchOptions = std::make_unique<SearchOptions>(
+        [this](const QString &message, const QString &explanation, const QString &title) {
+            if (m_dialogUtilities)
+                m_dialogUtilities->dlgDisplayMessage(message, explanation, title);
+        });
+}
 
 void ProgramStartupHooks::startupRecentFiles()
 {

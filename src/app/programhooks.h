@@ -35,6 +35,7 @@ class ModelManager;
 class PreferencesSettings;
 class QuickRefWindow;
 class RecentFileList;
+class SearchOptions;
 class ShortcutManager;
 class ShortcutService;
 class TranscriptDocumentSource;
@@ -93,6 +94,10 @@ public:
     void startupRecentFiles() override;
     App *app() const { return m_app(); }
     PreferencesSettings &settings() const { return m_settings; }
+    /// The run's one search options, with their messages through the common dialogs.
+    void createSearchOptions() override;
+    /// None before the core start-up made them.
+    SearchOptions *searchOptions() const { return m_searchOptions.get(); }
     /// Fills and adjusts the menu bar.
     void startupMenus(bool showDebugMenu) override;
     bool hasMenuCommandTarget(MenuCommandTarget target) const override;
@@ -156,6 +161,7 @@ private:
     std::unique_ptr<LibraryWindowHost> m_libraryHost;
     QPointer<LibraryDatabaseWindow> m_libraryWindow;
     std::unique_ptr<LibraryNotifier> m_notifier;
+    std::unique_ptr<SearchOptions> m_searchOptions;
 };
 
 /// The bug report's view of what the start-up has made so far.

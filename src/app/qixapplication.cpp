@@ -30,6 +30,8 @@
 #include "media/filetypesets.h"
 #include "ui/gui/exceptiondialog.h"
 #include "ui/gui/zyl_reportbugdialog.h"
+#include "window/gui/findwindow.h"
+#include "window/gui/searchoptions.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -51,6 +53,10 @@ struct QixApplication::Services
         hooks.setDialogUtilities(&dialogs);
         hooks.setDialogFactory(&factory);
         windows.setDialogFactory(&factory);
+        factory.setSearchOptionsSource([this] { return hooks.searchOptions(); });
+        factory.setSearchFieldSetter(
+            [](SearchOptions &options, TranscriptField *field) { options.setField(field); });
+        factory.setFindWindowMaker([] { return std::make_unique<FindWindow>(); });
         factory.setEncodingOptionsMaker(
             [] { return std::make_unique<AdvancedEncodingOptionsDialog>(); });
         factory.setExportWizardMaker(

@@ -16,7 +16,6 @@
 #include "media/gui/definemediadialog.h"
 #include "transcription/transcriptionservice.h"
 #include "transcription/whisperjob.h"
-#include "window/gui/findstandin.h"
 #include "window/gui/transcriptsettingsdialog.h"
 #include "window/gui/transcriptwindow.h"
 
@@ -73,7 +72,6 @@ TranscriptWindowFactory::TranscriptWindowFactory(std::function<App *()> app,
     , m_hooks(hooks)
     , m_settings(settings)
     , m_dialogs(dialogs)
-    , m_find(std::make_unique<FindStandIn>())
     , m_transcription(std::make_unique<HookedTranscription>(hooks))
     , m_pluginDialogs(std::make_unique<FormatPluginDialogs>(dialogs))
 {}
@@ -124,7 +122,6 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
     services.formatPlugins = m_formatPlugins.get();
     services.version = AppVersion::dottedVersion();
     services.dialogFactory = m_dialogFactory;
-    services.find = m_find.get();
     services.documentSettings
         = [](TranscriptWindow &window) { return TranscriptSettingsDialog::displayDialog(window); };
     services.openWebLink = [this](const QString &name) {

@@ -13,7 +13,6 @@ class DialogFactory;
 class DialogUtilities;
 class DocumentWindow;
 class DocumentWindowHost;
-class FindStandIn;
 class FormatPluginDialogs;
 class FormatPlugins;
 class HunspellChecker;
@@ -45,8 +44,6 @@ private:
     PreferencesSettings &m_settings;
     DialogUtilities &m_dialogs;
     DialogFactory *m_dialogFactory = nullptr;
-    // One find text for every window of the run.
-    std::unique_ptr<FindStandIn> m_find;
     std::unique_ptr<HunspellChecker> m_spelling;
     std::unique_ptr<TranscriptionService> m_transcription;
     std::unique_ptr<FormatPluginDialogs> m_pluginDialogs;

@@ -8,7 +8,7 @@
 namespace Qix {
 
 /// The arithmetic behind a few of the document window's menu commands, apart from any widget:
-/// print margins in points, the transcript-width request and the find stand-in's search.
+/// print margins in points, the transcript-width request and the search of find and replace.
 namespace WindowCommands {
 
 // --- printing --------------------------------------------------------------------------------

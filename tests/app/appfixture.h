@@ -63,6 +63,35 @@ public:
     std::function<std::unique_ptr<Qix::BugReportDialog>()> bugReportMaker;
     QUrl reportUrl;
 
+    /// A find window that is closed by calling its closing handler.
+    class FindWindow : public Qix::FindOptionsDialog
+    {
+    public:
+        explicit FindWindow(int &live)
+            : m_live(live)
+        {
+            ++m_live;
+        }
+        ~FindWindow() override { --m_live; }
+        void setOptions(Qix::SearchOptions &) override {}
+        void runModal() override {}
+        void setClosingHandler(std::function<void()> handler) override
+        {
+            closing = std::move(handler);
+        }
+        std::function<void()> closing;
+
+    private:
+        int &m_live;
+    };
+    std::unique_ptr<Qix::FindOptionsDialog> createFindWindow() override
+    {
+        ++findWindows;
+        return std::make_unique<FindWindow>(liveFindWindows);
+    }
+    int findWindows = 0;
+    int liveFindWindows = 0;
+
 private:
     QStringList &m_steps;
 };

@@ -1,3 +1,5 @@
+#include "appfixture.h"
+
 #include "app/programdialogfactory.h"
 
 #include <gtest/gtest.h>
@@ -58,4 +60,23 @@ TEST(ProgramDialogFactory, the_default_answer_of_a_plain_factory_follows_its_cre
     } factory;
     EXPECT_TRUE(factory.canCreate(DialogRole::WordCount));
     EXPECT_FALSE(factory.canCreate(DialogRole::ExportWizard));
+}
+
+TEST(AppFindWindow, is_held_until_it_closes_and_then_made_anew)
+{
+    QixTest::AppFixture f;
+    auto *first = dynamic_cast<QixTest::RecordingDialogFactory::FindWindow *>(
+        f.app->getFindWindow());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(f.app->getFindWindow(), first) << "one window while it is open";
+    EXPECT_EQ(f.factory.findWindows, 1);
+    ASSERT_TRUE(first->closing);
+    first->closing();
+    EXPECT_EQ(f.factory.liveFindWindows, 1) << "not destroyed inside its own close";
+    EXPECT_TRUE(f.scheduler.run(QStringLiteral("findWindowClosed")));
+    EXPECT_EQ(f.factory.liveFindWindows, 0);
+    Qix::FindOptionsDialog *second = f.app->getFindWindow();
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(f.factory.liveFindWindows, 1);
+    EXPECT_EQ(f.factory.findWindows, 2) << "a closed window is not handed out again";
 }

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -92,6 +93,9 @@ class FindOptionsDialog : public OpenedDialog
 {
 public:
     virtual void setOptions(SearchOptions &options) = 0;
+    /// Called when the window is closed (not merely hidden); the holder may drop it then,
+    /// though not destroy it inside the call.
+    virtual void setClosingHandler(std::function<void()> handler) { Q_UNUSED(handler); }
 };
 
 /// Asks for the transcript width. OK: command id 1 and "width" (double) in the result's

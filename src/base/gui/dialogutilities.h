@@ -83,6 +83,8 @@ public:
     static QPoint placementWithinParent(const QRect &parent, const QSize &dialog);
 
     // --- openers of the larger dialogs ----------------------------------------------------
+    /// The factory the openers make their dialogs with.
+    DialogFactory &factory() const { return m_factory; }
     void dlgEditShortcuts(QZ_Shortcut *select);
     void dlgEditSnippets(QZ_Shortcut *select);
     bool dlgExport(TranscriptDocument &document, const TimeCode &endTime, const QString &formatId);

@@ -32,7 +32,7 @@
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
-#include "window/gui/findstandin.h"
+#include "window/gui/searchoptions.h"
 #include "window/gui/transcriptprinter.h"
 #include "window/gui/transcriptsettingsbutton.h"
 #include "window/windowlayout.h"

@@ -32,13 +32,13 @@ namespace Qix {
 class ActionCommand;
 class AppPreferences;
 class ForeignDataContext;
-class FindStandIn;
 class MediaContainer;
 class MenuHandlers;
 class MenuItem;
 class MenuModel;
 class MediaProvider;
 class MediaReference;
+class SearchOptions;
 class SmartSplitter;
 class TranscriptDocument;
 class TranscriptDOM;
@@ -286,8 +286,9 @@ public:
     void setPrinterMargins();
     /// The window's importer; none until the first import.
     TranscriptImporter *importer() const { return mImporter.get(); }
-    /// The find state the window's find commands use (the program's, or the window's own).
-    FindStandIn &findState();
+    /// The search options the window's find commands use: the program's one (from the dialog
+    /// factory), or without it the window's own.
+    SearchOptions &searchOptions();
 
     bool _AspectRatioOption_Action(int index);
     bool _EditAdjustAllTimeCodes_Action();
@@ -481,7 +482,7 @@ private:
     std::unique_ptr<TranscriptFieldSyntaxText> m_syntaxText;
     std::unique_ptr<TranscriptSyntaxManager> mSyntax;
     std::unique_ptr<TranscriptPrinter> mPrinter;
-    std::unique_ptr<FindStandIn> m_ownFind;
+    std::unique_ptr<SearchOptions> m_ownSearch;
     // What the importer writes through; it goes first.
     std::unique_ptr<TranscriptImportWindow> m_importWindow;
     std::unique_ptr<TranscriptImportTarget> m_importTarget;

@@ -20,7 +20,7 @@
 #include "ui/menuhandlers.h"
 #include "ui/menuitem.h"
 #include "ui/menumodel.h"
-#include "window/gui/findstandin.h"
+#include "window/gui/searchoptions.h"
 #include "window/gui/transcriptprinter.h"
 #include "window/windowcommands.h"
 
@@ -156,13 +156,18 @@ const MenuItem *TranscriptWindow::FileImportFormat(int index) const
     return familyMember(host().menuRegistry(), u"FileImportFormat"_s, index);
 }
 
-FindStandIn &TranscriptWindow::findState()
+SearchOptions &TranscriptWindow::searchOptions()
 {
-    if (m_services.find)
-        return *m_services.find;
-    if (!m_ownFind)
-        m_ownFind = std::make_unique<FindStandIn>();
-    return *m_ownFind;
+    if (m_services.dialogFactory) {
+        if (SearchOptions *options = m_services.dialogFactory->searchOptions())
+            return *options;
+    }
+    if (!m_ownSearch)
+        m_ownSearch = std::make_unique<SearchOptions>(
+            [this](const QString &message, const QString &explanation, const QString &title) {
+                displayMessage(message, explanation, title);
+            });
+    return *m_ownSearch;
 }
 
 bool TranscriptWindow::hasLargerDialog(const QString &itemName) const
@@ -231,8 +236,9 @@ void TranscriptWindow::Event_EnableMenuItems(MenuModel &menus)
     menus.setEnabled(u"EditInsertSnippet"_s, bool(m_services.showSnippets));
     menus.setEnabled(u"EditPasteTime"_s, canGet);
     menus.setEnabled(u"EditAdjustAllTimeCodes"_s, hasText && bool(m_services.adjustTimeCodes));
-    menus.setEnabled(u"FindOpenWindow"_s, true);
-    findState().enableFindMenus(menus, true);
+    menus.setEnabled(u"FindOpenWindow"_s, hasLargerDialog(u"FindOpenWindow"_s));
+    // The replacing items only while the text can be changed.
+    searchOptions().enableFindMenus(menus, !mMyTranscript->isReadOnly());
     menus.setEnabled(u"TranscriptSyncOnce"_s, canGet);
     menus.setChecked(u"TranscriptDisplayCurrentFrameRate"_s, mTranscriptFooter->isState(1));
     menus.setChecked(u"TranscriptDisplayTranscriptWidth"_s, mTranscriptFooter->isState(2));
@@ -424,41 +430,42 @@ bool TranscriptWindow::_EditAdjustAllTimeCodes_Action()
 
 bool TranscriptWindow::_FindOpenWindow_Action()
 {
-    if (hasLargerDialog(u"FindOpenWindow"_s)) {
+    if (hasLargerDialog(u"FindOpenWindow"_s))
         m_services.dialogs->dlgSearchOptions(mMyTranscript);
-        return true;
-    }
-    findState().openWindow(*mMyTranscript, this,
-                           [this](const QString &message, const QString &explanation,
-                                  const QString &title) {
-                               displayMessage(message, explanation, title);
-                           });
     return true;
 }
 
+// Each command first points the shared options at this window's text. The replacing ones
+// change nothing in a read-only text, whoever calls them.
 bool TranscriptWindow::_FindNext_Action()
 {
-    findState().doFindNext(*mMyTranscript, [this](const QString &message,
-                                                  const QString &explanation,
-                                                  const QString &title) {
-        displayMessage(message, explanation, title);
-    });
+    SearchOptions &options = searchOptions();
+    options.setField(mMyTranscript);
+    options.doFindNext();
     return true;
 }
 
-// Replacing comes with the find window; the stand-in keeps these items disabled.
 bool TranscriptWindow::_FindReplace_Action()
 {
+    SearchOptions &options = searchOptions();
+    options.setField(mMyTranscript);
+    options.doReplace();
     return true;
 }
 
 bool TranscriptWindow::_FindReplaceAll_Action()
 {
+    SearchOptions &options = searchOptions();
+    options.setField(mMyTranscript);
+    options.doReplaceAll();
     return true;
 }
 
 bool TranscriptWindow::_FindReplaceFind_Action()
 {
+    SearchOptions &options = searchOptions();
+    options.setField(mMyTranscript);
+    options.doReplaceAndFind();
     return true;
 }
 

@@ -21,7 +21,6 @@ namespace Qix {
 class AppPreferences;
 class DialogFactory;
 class DialogUtilities;
-class FindStandIn;
 class FileTypeManager;
 class FormatPlugins;
 class TimeCode;
@@ -80,10 +79,10 @@ struct TranscriptWindowServices
         createMediaPane = {};
     /// The factory behind `dialogs`: an item that opens one of its dialogs (export and import
     /// wizards, find window, transcript width, word count) is enabled only while it makes that
-    /// dialog. None: those items are disabled.
+    /// dialog. It also hands out the program's search options, which every window's find
+    /// commands share. None: those items are disabled, and the window keeps search options of
+    /// its own.
     DialogFactory *dialogFactory = nullptr;
-    /// The program's find state, shared by all windows. None: the window keeps its own.
-    FindStandIn *find = nullptr;
     /// The snippets window while it is the active window, none otherwise: Close Window hides it
     /// instead of closing the document. Unset: never.
     std::function<QWidget *()> activeSnippetsWindow = {};

@@ -8,8 +8,12 @@
 #include "ui/menuitem.h"
 #include "ui/menumodel.h"
 #include "ui/menustartup.h"
-#include "window/gui/findstandin.h"
+#include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/qixtextarea.h"
+#include "window/gui/findwindow.h"
+#include "window/gui/searchoptions.h"
 
+#include <QCheckBox>
 #include <QPrinter>
 
 namespace QixTest {
@@ -111,6 +115,16 @@ public:
     {
         return makes ? std::make_unique<WordCount>(*this) : nullptr;
     }
+    // The program's find window on the fixture's search options.
+    std::unique_ptr<Qix::FindOptionsDialog> createFindWindow() override
+    {
+        return makes ? std::make_unique<Qix::FindWindow>() : nullptr;
+    }
+    Qix::SearchOptions *searchOptions() override { return search; }
+    void setSearchField(Qix::SearchOptions &options, Qix::TranscriptField *field) override
+    {
+        options.setField(field);
+    }
 
     bool makes = true;
     bool exportSucceeds = true;
@@ -121,10 +135,11 @@ public:
     std::optional<QVariant> widthAnswer;
     QList<int> widthsShown;
     QStringList wordCounts;
+    Qix::SearchOptions *search = nullptr;
 };
 
 // A window fixture whose bar stands as the start-up leaves it, with recording dialogs, the
-// program-wide find state and recorders for the window's other services.
+// program-wide search options and recorders for the window's other services.
 struct MenuFixture : WindowFixture
 {
     MenuFixture()
@@ -135,7 +150,7 @@ struct MenuFixture : WindowFixture
         Qix::MenuStartup::adjust(menus.model(), aspects, Qix::StandardFormatMenuSource(), false);
         services.dialogs = &menuDialogs;
         services.dialogFactory = &factory2;
-        services.find = &find;
+        factory2.search = &search;
         services.openWebLink = [this](const QString &name) {
             links << name;
             return true;
@@ -175,12 +190,10 @@ struct MenuFixture : WindowFixture
 
     RecordingFactory factory2;
     Qix::DialogUtilities menuDialogs{runner, factory2, sources};
-    std::optional<QString> findAnswer;
-    QStringList prompts;
-    Qix::FindStandIn find{[this](QWidget *, const QString &current) {
-        prompts << current;
-        return findAnswer;
-    }};
+    Qix::SearchOptions search{
+        [this](const QString &message, const QString &explanation, const QString &title) {
+            menuDialogs.dlgDisplayMessage(message, explanation, title);
+        }};
     QStringList links;
     QStringList exports;
     int adjusts = 0;

@@ -1,4 +1,5 @@
 #include "menutesting.h"
+#include "support/modaldialogs.h"
 #include "plugintesting.h"
 
 #include "app/programdialogfactory.h"
@@ -120,7 +121,15 @@ TEST_F(WindowMenus, each_command_answers_whether_it_was_handled)
         {"FilePageSetup", [w] { return w->_FilePageSetup_Action(); }, true},
         {"FilePrint", [w] { return w->_FilePrint_Action(); }, true},
         {"FindNext", [w] { return w->_FindNext_Action(); }, true},
-        {"FindOpenWindow", [w] { return w->_FindOpenWindow_Action(); }, true},
+        {"FindOpenWindow",
+         [w] {
+             whenShown<FindWindow>([](FindWindow *find) { find->CancelButton()->click(); });
+             return w->_FindOpenWindow_Action();
+         },
+         true},
+        {"FindReplace", [w] { return w->_FindReplace_Action(); }, true},
+        {"FindReplaceFind", [w] { return w->_FindReplaceFind_Action(); }, true},
+        {"FindReplaceAll", [w] { return w->_FindReplaceAll_Action(); }, true},
         {"MediaMediaInspector", [w] { return w->_MediaMediaInspector_Action(); }, true},
         {"MediaRevealMediaFile", [w] { return w->_MediaRevealMediaFile_Action(); }, true},
         {"MediaSelectFile", [w] { return w->_MediaSelectFile_Action(); }, true},
@@ -512,6 +521,20 @@ TEST_F(WindowMenus, an_import_writes_into_the_transcript_as_one_edit)
 
 // --- find ----------------------------------------------------------------------------------
 
+// Types find into the find window and presses Find Next, once it shows.
+void findInWindow(const QString &find)
+{
+    whenShown<FindWindow>([find](FindWindow *window) {
+        window->FindText()->setPlainText(find);
+        EXPECT_TRUE(window->FindNextButton()->isEnabled());
+        window->FindNextButton()->click();
+        if (window->isVisible()) {
+            ADD_FAILURE() << "the find window stayed open";
+            window->CancelButton()->click();
+        }
+    });
+}
+
 TEST_F(WindowMenus, find_next_repeats_the_last_search_in_the_window_in_front)
 {
     TranscriptWindow *a = f.openShown(f.documentWithMedia(u"alpha Beta gamma"_s));
@@ -520,9 +543,10 @@ TEST_F(WindowMenus, find_next_repeats_the_last_search_in_the_window_in_front)
     EXPECT_FALSE(f.enabled(u"FindNext"_s)) << "nothing to find yet";
     EXPECT_TRUE(f.enabled(u"FindOpenWindow"_s));
 
-    f.findAnswer = u"beta"_s;
+    findInWindow(u"beta"_s);
     ASSERT_TRUE(f.menus.choose(a, u"FindOpenWindow"_s));
     EXPECT_EQ(a->MyTranscript()->textCursor().selectedText(), u"Beta"_s);
+    EXPECT_EQ(f.search.getFindString(), u"beta"_s);
 
     ASSERT_TRUE(f.menus.choose(b, u"FindNext"_s));
     QTextCursor found = b->MyTranscript()->textCursor();
@@ -537,18 +561,77 @@ TEST_F(WindowMenus, find_next_repeats_the_last_search_in_the_window_in_front)
     EXPECT_EQ(f.runner.messages().first().title, u"Text Not Found"_s);
     EXPECT_EQ(f.runner.messages().first().message, u"The text \"beta\" was not found."_s);
     EXPECT_EQ(b->MyTranscript()->textCursor().selectionStart(), 10) << "selection kept";
-    EXPECT_EQ(f.prompts, QStringList{QString()});
 }
 
-TEST_F(WindowMenus, a_cancelled_find_prompt_keeps_the_find_text)
+TEST_F(WindowMenus, a_cancelled_find_window_keeps_the_options)
 {
     TranscriptWindow *w = f.openShown(f.documentWithMedia(u"abc"_s));
-    f.find.setFindString(u"abc"_s);
-    f.findAnswer.reset();
+    f.search.setFindString(u"abc"_s);
+    QString shown;
+    whenShown<FindWindow>([&shown](FindWindow *window) {
+        shown = window->FindText()->toPlainText();
+        window->FindText()->setPlainText(u"xyz"_s);
+        window->CaseSensitive()->setChecked(true);
+        window->CancelButton()->click();
+    });
     ASSERT_TRUE(f.menus.choose(w, u"FindOpenWindow"_s));
-    EXPECT_EQ(f.find.findString(), u"abc"_s);
+    EXPECT_EQ(shown, u"abc"_s) << "the window shows the current find text";
+    EXPECT_EQ(f.search.getFindString(), u"abc"_s);
+    EXPECT_FALSE(f.search.getCaseSensitive());
     EXPECT_FALSE(w->MyTranscript()->textCursor().hasSelection());
-    EXPECT_EQ(f.prompts, QStringList{u"abc"_s}) << "the prompt shows the current find text";
+}
+
+TEST_F(WindowMenus, the_find_items_search_and_replace_in_the_window_they_are_chosen_in)
+{
+    TranscriptWindow *w = f.openShown(f.documentWithMedia(u"one two one two"_s));
+    f.search.setFindString(u"one"_s);
+    f.search.setReplaceString(u"1"_s);
+    f.menus.runPass(w);
+    for (const QString &name : {u"FindNext"_s, u"FindReplace"_s, u"FindReplaceFind"_s,
+                                u"FindReplaceAll"_s})
+        EXPECT_TRUE(f.enabled(name)) << name.toStdString();
+
+    ASSERT_TRUE(f.menus.choose(w, u"FindNext"_s));
+    EXPECT_EQ(w->MyTranscript()->textCursor().selectionStart(), 0);
+    ASSERT_TRUE(f.menus.choose(w, u"FindReplaceFind"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"1 two one two"_s);
+    EXPECT_EQ(w->MyTranscript()->textCursor().selectionStart(), 6) << "the next one selected";
+    ASSERT_TRUE(f.menus.choose(w, u"FindReplace"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"1 two 1 two"_s);
+    EXPECT_TRUE(f.runner.messages().isEmpty());
+
+    f.search.setFindString(u"TWO"_s);
+    f.search.setReplaceString(u"2"_s);
+    ASSERT_TRUE(f.menus.choose(w, u"FindReplaceAll"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"1 2 1 2"_s);
+    ASSERT_EQ(f.runner.messages().size(), 1);
+    EXPECT_EQ(f.runner.messages().last().title, u"Replace All Results"_s);
+    EXPECT_EQ(f.runner.messages().last().message, u"Replaced 2 instances."_s);
+    w->MyTranscript()->undo();
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"1 two 1 two"_s) << "one undo for them all";
+
+    selectText(w, 0, 0);
+    findInWindow(u"1"_s);
+    ASSERT_TRUE(f.menus.choose(w, u"FindOpenWindow"_s));
+    EXPECT_EQ(w->MyTranscript()->textCursor().selectedText(), u"1"_s);
+}
+
+TEST_F(WindowMenus, a_read_only_text_offers_find_but_no_replacing_and_is_never_changed)
+{
+    TranscriptWindow *w = f.openShown(f.documentWithMedia(u"one two"_s));
+    w->MyTranscript()->setReadOnly(true);
+    f.search.setFindString(u"one"_s);
+    f.search.setReplaceString(u"1"_s);
+    f.menus.runPass(w);
+    EXPECT_TRUE(f.enabled(u"FindNext"_s));
+    for (const QString &name : {u"FindReplace"_s, u"FindReplaceFind"_s, u"FindReplaceAll"_s})
+        EXPECT_FALSE(f.enabled(name)) << name.toStdString();
+
+    selectText(w, 0, 3);
+    EXPECT_TRUE(w->_FindReplace_Action());
+    EXPECT_TRUE(w->_FindReplaceAll_Action());
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"one two"_s);
+    EXPECT_TRUE(f.runner.messages().isEmpty());
 }
 
 // --- enabling ------------------------------------------------------------------------------
@@ -590,7 +673,7 @@ TEST_P(MenuEnabling, follows_the_media_the_text_the_footer_and_the_find_text)
     };
     TranscriptWindow *w = f.openShown(f.documentWithMedia(c.text));
     w->TranscriptFooter()->setState(c.footer);
-    f.find.setFindString(c.find);
+    f.search.setFindString(c.find);
     // What another window's pass left must not survive this one.
     f.menus.model().forEach([](MenuItem &item) {
         item.setEnabled(true);
@@ -638,7 +721,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnablingCase{.name = "one_character", .text = QStringLiteral("a"),
                      .on = {u"EditAdjustAllTimeCodes"_s}},
         EnablingCase{.name = "find_text", .find = QStringLiteral("a"),
-                     .on = {u"FindNext"_s}, .off = replaceItems},
+                     .on = QStringList{u"FindNext"_s} + replaceItems},
         EnablingCase{.name = "footer_width", .footer = 2,
                      .checked = {u"TranscriptDisplayTranscriptWidth"_s},
                      .unchecked = {u"TranscriptDisplayCurrentFrameRate"_s}},
@@ -675,7 +758,8 @@ TEST(WindowMenusMissing, items_without_their_dialog_or_service_are_disabled)
     f.menus.runPass(w);
     for (const QString &name :
          {u"TranscriptSettings"_s, u"TranscriptWordCount"_s, u"TranscriptSetTranscriptWidth"_s,
-          u"EditInsertTimeSeries"_s, u"EditAdjustAllTimeCodes"_s, u"EditInsertSnippet"_s})
+          u"EditInsertTimeSeries"_s, u"EditAdjustAllTimeCodes"_s, u"EditInsertSnippet"_s,
+          u"FindOpenWindow"_s})
         EXPECT_FALSE(f.enabled(name)) << name.toStdString();
     for (const QString &family : {u"FileExportFormat"_s, u"FileImportFormat"_s}) {
         for (const MenuItem *member : f.menus.model().family(family))
@@ -691,7 +775,7 @@ TEST(WindowMenusMissing, items_without_their_dialog_or_service_are_disabled)
     g.menus.runPass(v);
     for (const QString &name :
          {u"TranscriptSettings"_s, u"TranscriptWordCount"_s, u"TranscriptSetTranscriptWidth"_s,
-          u"EditInsertTimeSeries"_s, u"EditAdjustAllTimeCodes"_s})
+          u"EditInsertTimeSeries"_s, u"EditAdjustAllTimeCodes"_s, u"FindOpenWindow"_s})
         EXPECT_TRUE(g.enabled(name)) << name.toStdString();
     EXPECT_TRUE(g.menus.model().item(u"FileExportFormat"_s, 0)->isEnabled());
     EXPECT_TRUE(g.menus.model().item(u"FileImportFormat"_s, 0)->isEnabled());
