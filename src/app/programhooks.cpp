@@ -17,6 +17,7 @@
 #include "input/evdevgameinput.h"
 #include "input/gui/captureshortcutdialog.h"
 #include "input/gui/entersnippetwindow.h"
+#include "input/gui/footpedaldialog.h"
 #include "input/gui/keyfilter.h"
 #include "input/gui/managedevicesdialog.h"
 #include "input/gui/quickrefwindow.h"
@@ -186,6 +187,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return bool(m_inputDevices);
     case MenuCommandTarget::BugReporter:
         return m_dialogFactory && m_dialogFactory->canCreate(DialogRole::BugReport);
+    case MenuCommandTarget::FootPedalSetup:
+        return m_shortcuts && m_inputDevices && m_dialogUtilities;
     default:
         return false;
     }
@@ -471,6 +474,14 @@ std::unique_ptr<TriggerCaptureDialog> ProgramStartupHooks::createTriggerCapture(
                                      [this] { manageDevices(); }};
     return std::make_unique<CaptureShortcutDialog>(std::move(services),
                                                    QApplication::activeWindow());
+}
+
+std::unique_ptr<FootPedalSetupDialog> ProgramStartupHooks::createFootPedalSetup()
+{
+    if (!m_shortcuts || !m_inputDevices || !m_dialogUtilities)
+        return nullptr;
+    FootPedalServices services{*m_shortcuts, *m_inputDevices, *m_dialogUtilities, m_ticks};
+    return std::make_unique<FootPedalDialog>(std::move(services), QApplication::activeWindow());
 }
 
 ShortcutService &ProgramStartupHooks::shortcutService() const

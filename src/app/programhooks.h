@@ -41,6 +41,7 @@ class ShortcutService;
 class TranscriptDocumentSource;
 class TranscribeWindows;
 class TranscriptPreviewHost;
+class FootPedalSetupDialog;
 class TranscriptionService;
 class TriggerCaptureDialog;
 class WhisperTranscriptionService;
@@ -80,6 +81,8 @@ public:
     void manageDevices() override;
     /// A new "Define Shortcut Trigger" dialog; none before start-up made the shortcuts.
     std::unique_ptr<TriggerCaptureDialog> createTriggerCapture();
+    /// A new "Set Up Foot Pedal" assistant; none before start-up made the shortcuts.
+    std::unique_ptr<FootPedalSetupDialog> createFootPedalSetup();
     /// Asks the trigger-conflict question; not owned.
     void setDialogUtilities(DialogUtilities *dialogs) { m_dialogUtilities = dialogs; }
     /// Tells which dialogs the menu commands can open; not owned.

@@ -65,6 +65,7 @@ struct QixApplication::Services
         // The "import" usage event goes nowhere until the program reports usage.
         factory.setImportWizardMaker(
             [this] { return std::make_unique<ImportWizard>(dialogs, runner); });
+        factory.setFootPedalSetupMaker([this] { return hooks.createFootPedalSetup(); });
         installReportDialogs();
     }
 

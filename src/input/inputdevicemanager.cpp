@@ -171,21 +171,21 @@ bool InputDeviceManager::isInvalidDeviceName(const QString &deviceName) const
 
 // --- saving -------------------------------------------------------------------------------
 
-void InputDeviceManager::updateDeviceRecord(GameDeviceRecord &record)
+Result<void> InputDeviceManager::updateDeviceRecord(GameDeviceRecord &record)
 {
     record.preferred = true;
-    savePreferredDevices();
+    return savePreferredDevices();
 }
 
-void InputDeviceManager::savePreferredDevices()
+Result<void> InputDeviceManager::savePreferredDevices()
 {
     if (!mPreferences)
-        return;
+        return {};
     QList<TypedDictionary> known;
     for (const auto &record : preferredDeviceRecords())
         known << record->toDict();
     mPreferences->setKnownDevices(known);
-    mPreferences->save(); // logs its own failure
+    return mPreferences->save(); // logs its own failure
 }
 
 // --- combinations held now ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/result.h"
 #include "input/devicerecordsource.h"
 #include "input/gameinput.h"
 #include "input/inputelementregistry.h"
@@ -57,8 +58,9 @@ public:
     std::shared_ptr<GameCombo> currentDeviceCombo(GameDeviceRecord *record);
     /// The combination held now on the first active device that has one.
     std::shared_ptr<GameCombo> currentGameCombo();
-    /// Marks the record (one of the table's) as known and saves the known devices.
-    void updateDeviceRecord(GameDeviceRecord &record);
+    /// Marks the record (one of the table's) as known and saves the known devices; the
+    /// preferences file's failure (also logged), success without preferences.
+    Result<void> updateDeviceRecord(GameDeviceRecord &record);
     /// Makes the device facility when there is none; does nothing once it is made.
     void reset();
     GameInputManager *getManager() const { return mManager.get(); }
@@ -80,7 +82,7 @@ public:
 
 protected:
     void loadDeviceRecords();
-    void savePreferredDevices();
+    Result<void> savePreferredDevices();
 
 private:
     void setupDeviceBlocklist();

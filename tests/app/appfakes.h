@@ -121,7 +121,8 @@ public:
 
     bool restoreHandled = true;
     bool hasLibraryWindow = true;
-    QSet<Qix::MenuCommandTarget> targets{Qix::MenuCommandTarget::DeviceManager};
+    QSet<Qix::MenuCommandTarget> targets{Qix::MenuCommandTarget::DeviceManager,
+                                         Qix::MenuCommandTarget::FootPedalSetup};
 
 private:
     QStringList &m_steps;

@@ -91,6 +91,21 @@ public:
     }
     int findWindows = 0;
     int liveFindWindows = 0;
+    std::unique_ptr<Qix::FootPedalSetupDialog> createFootPedalSetup() override
+    {
+        class Dialog : public Qix::FootPedalSetupDialog
+        {
+        public:
+            explicit Dialog(QStringList &steps)
+                : m_steps(steps)
+            {}
+            void runModal() override { m_steps << QStringLiteral("footPedalSetup"); }
+
+        private:
+            QStringList &m_steps;
+        };
+        return std::make_unique<Dialog>(m_steps);
+    }
 
 private:
     QStringList &m_steps;

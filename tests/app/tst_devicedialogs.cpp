@@ -1,4 +1,5 @@
-// The device dialogs as the program makes them: offered once start-up made the input devices.
+// The device dialogs and the foot-pedal assistant as the program makes them: offered once start-up
+// made the input devices.
 #include "app/preferencessettings.h"
 #include "app/programhooks.h"
 #include "app/transcriptdocumentsource.h"
@@ -9,6 +10,7 @@
 #include "base/gui/scripteddialogrunner.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "input/gui/captureshortcutdialog.h"
+#include "input/gui/footpedaldialog.h"
 #include "input/gui/managedevicesdialog.h"
 
 #include "support/modaldialogs.h"
@@ -32,13 +34,18 @@ TEST(ProgramDeviceDialogs, come_with_the_input_devices_and_the_capture_reaches_t
     PreferencesSettings settings{[] { return nullptr; }};
     ProgramStartupHooks hooks{[] { return nullptr; }, documents, settings, runner};
 
+    hooks.setDialogUtilities(&dialogs);
     EXPECT_FALSE(hooks.hasMenuCommandTarget(MenuCommandTarget::DeviceManager));
+    EXPECT_FALSE(hooks.hasMenuCommandTarget(MenuCommandTarget::FootPedalSetup));
     EXPECT_EQ(hooks.createTriggerCapture(), nullptr);
+    EXPECT_EQ(hooks.createFootPedalSetup(), nullptr);
     hooks.manageDevices(); // nothing to manage yet: returns at once
 
     hooks.initRemote();
     hooks.startupShortcuts(true);
     EXPECT_TRUE(hooks.hasMenuCommandTarget(MenuCommandTarget::DeviceManager));
+    EXPECT_TRUE(hooks.hasMenuCommandTarget(MenuCommandTarget::FootPedalSetup));
+    EXPECT_TRUE(dynamic_cast<FootPedalDialog *>(hooks.createFootPedalSetup().get()));
     std::unique_ptr<TriggerCaptureDialog> made = hooks.createTriggerCapture();
     auto *capture = dynamic_cast<CaptureShortcutDialog *>(made.get());
     ASSERT_NE(capture, nullptr);

@@ -47,7 +47,8 @@ const QStringList &byDialog()
         = {u"FileNew"_s,         u"FileNewDocumentforMediaFile"_s, u"FileOpen"_s,
            u"FileOpenRecent"_s,  u"FileImport"_s,                  u"FileExportList"_s,
            u"MediaEnableShortcuts"_s, u"ViewPixelAspectRatio"_s,    u"HelpLicense"_s,
-           u"EditManageDevices"_s, u"HelpReportBug"_s,   u"HelpMakeSuggestion"_s};
+           u"EditManageDevices"_s, u"HelpReportBug"_s,   u"HelpMakeSuggestion"_s,
+           u"EditSetUpFootPedal"_s};
     return names;
 }
 const QStringList &always()
@@ -63,7 +64,7 @@ const QStringList &missing()
 {
     static const QStringList names
         = {u"AppleCheckforUpdates"_s, u"EditPreferences"_s,    u"EditEditSnippets"_s,
-           u"MediaEditShortcuts"_s,   u"EditSetUpFootPedal"_s,
+           u"MediaEditShortcuts"_s,
            u"ToolsShowLibrary"_s,
            u"ToolsManageWhisperModels"_s, u"ToolsShowFirstTimeWizard"_s,
            u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};
@@ -91,6 +92,17 @@ TEST_F(AppMenus, manage_usb_devices_opens_the_device_manager_once_the_devices_ar
     f.hooks.targets.clear();
     pass(window);
     EXPECT_FALSE(enabled(u"EditManageDevices"_s));
+}
+
+TEST_F(AppMenus, set_up_foot_pedal_runs_the_assistant_through_its_opener)
+{
+    f.steps.clear();
+    pass(window);
+    EXPECT_TRUE(f.app->menus().choose(window, u"EditSetUpFootPedal"_s));
+    EXPECT_EQ(f.steps, QStringList{u"footPedalSetup"_s});
+    f.hooks.targets.remove(Qix::MenuCommandTarget::FootPedalSetup);
+    pass(window);
+    EXPECT_FALSE(enabled(u"EditSetUpFootPedal"_s));
 }
 
 TEST_F(AppMenus, a_modal_dialog_in_front_disables_the_document_and_editor_commands)

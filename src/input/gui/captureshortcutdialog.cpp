@@ -248,12 +248,6 @@ void CaptureShortcutDialog::scanForInput()
     showHold(*mCountdown, scan);
 }
 
-void CaptureShortcutDialog::resetCountdown()
-{
-    m_hold.reset();
-    showHold(*mCountdown, {DeviceHold::Outcome::Idle, 0});
-}
-
 // --- choosing by name -------------------------------------------------------------------------
 
 std::shared_ptr<GameDeviceRecord> CaptureShortcutDialog::selectedDevice() const

@@ -105,7 +105,6 @@ private:
     void Event_Deactivate();
     void ElementPopupMenu_Change();
     void ManageDevicesButton_Action();
-    void resetCountdown();
     void xableManualTriggerSelection();
     /// The availability check, with the scanner stopped while a question may be open.
     bool isAvailable(const std::shared_ptr<InputCombo> &trigger);

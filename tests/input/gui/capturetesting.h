@@ -26,6 +26,8 @@ class PedalFixture : public testing::Test
 {
 protected:
     static constexpr const char *PedalName = "QixTest Virtual Pedal";
+    /// A second device, connected but not activated; and a device of the block list.
+    static constexpr const char *SecondName = "QixTest Second Pedal";
     /// The ticks between two scans 100 ms apart.
     static constexpr qint64 ScanTicks = 6;
 
@@ -34,9 +36,12 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
         // Attached before the device table is built: later devices are not seen.
         pedal = std::make_unique<VirtualJoystick>(PedalName, SDL_JOYSTICK_TYPE_UNKNOWN, 3);
-        ASSERT_TRUE(pedal->isValid()) << SDL_GetError();
+        second = std::make_unique<VirtualJoystick>(SecondName, SDL_JOYSTICK_TYPE_UNKNOWN, 2);
+        mouse = std::make_unique<VirtualJoystick>("QixTest Mouse", SDL_JOYSTICK_TYPE_UNKNOWN, 2);
+        ASSERT_TRUE(pedal->isValid() && second->isValid() && mouse->isValid()) << SDL_GetError();
         Qix::RemoteUtils::InitRemote();
-        preferences.setKnownDevices({knownActive(QString::fromLatin1(PedalName))});
+        if (pedalKnown)
+            preferences.setKnownDevices({knownActive(QString::fromLatin1(PedalName))});
         devices = std::make_shared<Qix::InputDeviceManager>(
             &preferences, [] { return std::make_unique<Qix::SdlGameInput>(); }, &keyboard);
         shortcuts.setDeviceManager(devices);
@@ -56,6 +61,8 @@ protected:
         shortcuts.setDeviceManager(nullptr);
         devices.reset();
         pedal.reset();
+        second.reset();
+        mouse.reset();
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
 
@@ -90,7 +97,11 @@ protected:
         return combo;
     }
 
+    /// Whether the pedal is known from before, activated.
+    bool pedalKnown = true;
     std::unique_ptr<VirtualJoystick> pedal;
+    std::unique_ptr<VirtualJoystick> second;
+    std::unique_ptr<VirtualJoystick> mouse;
     Qix::AppPreferences preferences;
     Qix::FixedKeyboardState keyboard;
     std::shared_ptr<Qix::InputDeviceManager> devices;
