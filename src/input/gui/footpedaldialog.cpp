@@ -2,9 +2,12 @@
 
 #include "base/gui/dialogutilities.h"
 #include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/kv_slider.h"
+#include "controls/gui/qixtextfield.h"
 #include "controls/gui/zyl_controls.h"
 #include "input/gamecombo.h"
 #include "input/gamedevicerecord.h"
+#include "input/gui/commandparametergroup.h"
 #include "input/gui/countdownspinner.h"
 #include "input/gui/footpedalicon.h"
 #include "input/inputdevicemanager.h"
@@ -13,6 +16,7 @@
 #include "input/ticksource.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -66,9 +70,10 @@ QLabel *makeParagraph(QWidget *parent, const QString &text, const QRect &at)
     return label;
 }
 
+/// A little smaller than the window's own type.
 void setSmallType(QWidget *control)
 {
-    QFont font = control->font();
+    QFont font = control->parentWidget() ? control->parentWidget()->font() : control->font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
     control->setFont(font);
 }
@@ -210,10 +215,59 @@ void FootPedalDialog::buildPedalPage(QWidget *page)
     mHelpTexts.insert(1, help);
     mBasicLabels.insert(1, makeLabel(page, u"Command:"_s, QRect(PageLeft, 128, 80, 20),
                                      Qt::AlignRight | Qt::AlignVCenter));
-    // The command pop-up with its help and the parameter row.
-    mCommandArea = new QWidget(page);
-    mCommandArea->setObjectName(u"CommandArea"_s);
-    mCommandArea->setGeometry(108, 124, 371, 230);
+    // The command pop-up with its help and the parameter row; the field and the slider share
+    // one place.
+    mCommandGroup = new CommandParameterGroup(CommandParameterGroup::Mode::Assistant, page);
+    mCommandGroup->commandPopup()->setGeometry(108, 124, 250, 22);
+    mCommandGroup->CommandHelp()->setGeometry(108, 154, 371, 56);
+    setSmallType(mCommandGroup->CommandHelp());
+    mCommandGroup->ParamTitle()->setGeometry(PageLeft, 222, 80, 20);
+    mCommandGroup->ParamField()->setGeometry(108, 221, 60, 22);
+    mCommandGroup->ParamSlider()->setGeometry(108, 220, 200, 22);
+    mCommandGroup->ParamLabel()->setGeometry(316, 222, 150, 20);
+    connect(mCommandGroup, &CommandParameterGroup::commandChanged, this, [this] {
+        placeParamLabel();
+        updateSummary();
+    });
+}
+
+void FootPedalDialog::placeParamLabel()
+{
+    const QWidget *control = mCommandGroup->ParamField()->isHidden()
+                                 ? static_cast<QWidget *>(mCommandGroup->ParamSlider())
+                                 : mCommandGroup->ParamField();
+    QLabel *label = mCommandGroup->ParamLabel();
+    label->move(control->geometry().right() + 9, label->y());
+}
+
+QComboBox *FootPedalDialog::CommandPopup() const
+{
+    return mCommandGroup->commandPopup();
+}
+
+QLabel *FootPedalDialog::CommandHelp() const
+{
+    return mCommandGroup->CommandHelp();
+}
+
+QLabel *FootPedalDialog::ParamTitle() const
+{
+    return mCommandGroup->ParamTitle();
+}
+
+QixTextField *FootPedalDialog::ParamField() const
+{
+    return mCommandGroup->ParamField();
+}
+
+KV_Slider *FootPedalDialog::ParamSlider() const
+{
+    return mCommandGroup->ParamSlider();
+}
+
+QLabel *FootPedalDialog::ParamLabel() const
+{
+    return mCommandGroup->ParamLabel();
 }
 
 void FootPedalDialog::buildSummaryPage(QWidget *page)
@@ -400,6 +454,8 @@ void FootPedalDialog::updatePedalStep(int pedal)
 {
     const std::shared_ptr<QZ_Shortcut> shortcut = mShortcuts.value(pedal);
     displayTrigger(mTriggerName, shortcut ? shortcut->trigger.get() : nullptr);
+    mCommandGroup->showPedal(pedal, shortcut);
+    placeParamLabel();
 }
 
 void FootPedalDialog::dismiss(bool save)
@@ -732,7 +788,8 @@ void FootPedalDialog::save()
         if (addIfValid(mShortcuts.value(pedal)))
             added << mShortcuts.value(pedal);
     }
-    // The user agreed to move these triggers to the pedals.
+    // Triggers stay unique: a shortcut kept in the set gives up the trigger a pedal took (the
+    // user agreed to that when the pedal was held).
     for (const auto &shortcut : shortcuts.shortcuts()) {
         if (added.contains(shortcut))
             continue;

@@ -11,6 +11,7 @@
 #include <memory>
 
 QT_BEGIN_NAMESPACE
+class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -22,6 +23,7 @@ QT_END_NAMESPACE
 
 namespace Qix {
 
+class CommandParameterGroup;
 class CountdownSpinner;
 class DialogUtilities;
 class FootPedalIcon;
@@ -30,6 +32,8 @@ class GameDeviceRecord;
 class InputCombo;
 class InputDeviceManager;
 class KV_PushButton;
+class KV_Slider;
+class QixTextField;
 class ShortcutManager;
 class TickSource;
 
@@ -118,6 +122,14 @@ public:
     QLabel *BasicLabel(int index) const { return mBasicLabels.value(index); }
     QLabel *TriggerName() const { return mTriggerName; }
     CountdownSpinner *Countdown() const { return mCountdown; }
+    /// The pedal's command and parameter controls.
+    CommandParameterGroup *commandGroup() const { return mCommandGroup; }
+    QComboBox *CommandPopup() const;
+    QLabel *CommandHelp() const;
+    QLabel *ParamTitle() const;
+    QixTextField *ParamField() const;
+    KV_Slider *ParamSlider() const;
+    QLabel *ParamLabel() const;
     QLabel *CenterTrigger() const { return mCenterTrigger; }
     QLabel *CenterCommand() const { return mCenterCommand; }
     QLabel *LeftTrigger() const { return mLeftTrigger; }
@@ -171,6 +183,8 @@ private:
     bool addIfValid(const std::shared_ptr<QZ_Shortcut> &shortcut);
     void save();
     void beep();
+    /// The parameter's label right of whichever of the field and the slider shows.
+    void placeParamLabel();
 
     FootPedalServices m_services;
     int mStep = 0;
@@ -188,7 +202,7 @@ private:
     QMap<int, QLabel *> mBasicLabels;
     QLabel *mTriggerName = nullptr;
     CountdownSpinner *mCountdown = nullptr;
-    QWidget *mCommandArea = nullptr;
+    CommandParameterGroup *mCommandGroup = nullptr;
     QLabel *mCenterTrigger = nullptr;
     QLabel *mCenterCommand = nullptr;
     QLabel *mLeftTrigger = nullptr;

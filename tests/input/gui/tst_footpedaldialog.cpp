@@ -9,6 +9,8 @@
 #include "base/zyl_listener.h"
 #include "base/zyl_message.h"
 #include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/kv_slider.h"
+#include "controls/gui/qixtextfield.h"
 #include "input/gui/countdownspinner.h"
 #include "input/gui/footpedalicon.h"
 #include "input/qz_shortcut.h"
@@ -18,6 +20,7 @@
 #include "support/modaldialogs.h"
 #include "support/printers.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -307,6 +310,50 @@ INSTANTIATE_TEST_SUITE_P(Steps, FootPedalEnd,
                              return "step_" + std::to_string(info.param.step)
                                     + (info.param.byEscape ? "_escape" : "_cancel");
                          });
+
+TEST_F(FootPedalSetup, each_pedal_step_shows_its_commands_and_keeps_the_one_chosen)
+{
+    setUp([this](Dialog &dialog) {
+        choosePedal(dialog);
+        dialog.goStep(4);
+        QComboBox *commands = dialog.CommandPopup();
+        QStringList offered;
+        for (int i = 0; i < commands->count(); ++i)
+            offered << commands->itemText(i);
+        EXPECT_EQ(offered, (QStringList{u"Play"_s, u"Play at Custom Rate"_s,
+                                        u"Play until Released"_s, u"Toggle Pause and Play"_s}));
+        EXPECT_EQ(commands->currentText(), u"Play until Released"_s);
+        EXPECT_TRUE(dialog.ParamField()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.ParamField()->text(), u"0"_s);
+        EXPECT_EQ(dialog.ParamLabel()->text(), u"seconds"_s);
+        EXPECT_GT(dialog.ParamLabel()->x(), dialog.ParamField()->geometry().right());
+
+        // The arrows work also from the text field.
+        dialog.ParamField()->setFocus();
+        press(dialog, Qt::Key_Right);
+        ASSERT_EQ(dialog.step(), 5);
+        EXPECT_EQ(dialog.CommandPopup()->currentText(), u"Review"_s);
+        EXPECT_TRUE(dialog.ParamSlider()->isVisibleTo(&dialog));
+        EXPECT_EQ(dialog.ParamSlider()->value(), 20);
+        EXPECT_EQ(dialog.ParamLabel()->text(), u"2.0x"_s);
+        EXPECT_GT(dialog.ParamLabel()->x(), dialog.ParamSlider()->geometry().right());
+
+        dialog.CommandPopup()->setCurrentIndex(1); // Rewind
+        EXPECT_EQ(dialog.LeftCommand()->text(),
+                  shortcuts.getShortcutName(dialog.pedalShortcut(5).get()))
+            << "the summary follows the command";
+        EXPECT_TRUE(dialog.LeftCommand()->text().startsWith(u"Rewind"_s));
+        dialog.goStep(6);
+        EXPECT_EQ(dialog.CommandPopup()->currentText(), u"Cue"_s);
+        dialog.goStep(5);
+        EXPECT_EQ(dialog.CommandPopup()->currentText(), u"Rewind"_s);
+        hold(dialog, {1});
+        dialog.goStep(7);
+        dialog.NextButton()->click();
+    });
+    ASSERT_EQ(shortcuts.countShortcuts(), countBefore + 1);
+    EXPECT_EQ(shortcuts.shortcuts().last()->action, 21) << "saved with the command chosen";
+}
 
 // --- holding the pedals -----------------------------------------------------------------------
 
