@@ -2,8 +2,10 @@
 
 // A virtual SDL pedal seen by a real input-device manager, the default shortcut set behind the
 // real key filter, and a stepped tick counter: what the device dialogs are tested on.
+#include "base/gui/dialogfactory.h"
 #include "input/gamecombo.h"
 #include "input/gamedevicerecord.h"
+#include "input/gui/countdownspinner.h"
 #include "input/gui/keyfilter.h"
 #include "input/gui/sdlgameinput.h"
 #include "input/gui/virtualjoystick.h"
@@ -14,6 +16,7 @@
 #include "input/shortcutmanager.h"
 #include "input/ticksource.h"
 #include "storage/apppreferences.h"
+#include "support/modaldialogs.h"
 
 #include <QTest>
 #include <QWidget>
@@ -21,6 +24,38 @@
 #include <gtest/gtest.h>
 
 namespace QixTest {
+
+/// Makes the device dialogs by the functions the test sets.
+class DeviceDialogFactory : public Qix::DialogFactory
+{
+public:
+    std::unique_ptr<Qix::TriggerCaptureDialog> createTriggerCapture() override
+    {
+        return capture ? capture() : nullptr;
+    }
+    std::unique_ptr<Qix::FootPedalSetupDialog> createFootPedalSetup() override
+    {
+        return pedalSetup ? pedalSetup() : nullptr;
+    }
+    std::function<std::unique_ptr<Qix::TriggerCaptureDialog>()> capture;
+    std::function<std::unique_ptr<Qix::FootPedalSetupDialog>()> pedalSetup;
+};
+
+/// Works a modal dialog of that class once it is the active window, noting it in shown while
+/// act runs; act must end it (a dialog left open fails the test and is closed).
+template<typename Dialog> void whenActive(Dialog *&shown, std::function<void(Dialog &)> act)
+{
+    whenShown<Dialog>([&shown, act](Dialog *dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        shown = dialog;
+        act(*dialog);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog->reject();
+        }
+        shown = nullptr;
+    });
+}
 
 class PedalFixture : public testing::Test
 {
@@ -81,6 +116,15 @@ protected:
         keyboard.setModifiers(modifiers);
         QTest::keyClick(window.windowHandle(), key, modifiers);
         keyboard.setModifiers(Qt::NoModifier);
+    }
+    /// The countdown after one scan ticksLater: its value, or "hidden".
+    QString countdownAfter(qint64 ticksLater, const std::function<void()> &scan,
+                           const Qix::CountdownSpinner &countdown)
+    {
+        ticks.advance(ticksLater);
+        scan();
+        return countdown.isVisible() ? QString::number(countdown.value())
+                                     : QStringLiteral("hidden");
     }
     /// A device trigger of the pedal's buttons that ignores the modifiers.
     std::shared_ptr<Qix::GameCombo> pedalTrigger(const QStringList &elements) const

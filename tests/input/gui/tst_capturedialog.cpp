@@ -28,20 +28,13 @@ namespace {
 
 const QString s_placeholder = u"(press a key or button)"_s;
 
-class CaptureFactory : public DialogFactory
-{
-public:
-    std::unique_ptr<TriggerCaptureDialog> createTriggerCapture() override { return make(); }
-    std::function<std::unique_ptr<TriggerCaptureDialog>()> make;
-};
-
 class CaptureDialog : public PedalFixture
 {
 protected:
     void SetUp() override
     {
         PedalFixture::SetUp();
-        factory.make = [this] { return std::make_unique<CaptureShortcutDialog>(services()); };
+        factory.capture = [this] { return std::make_unique<CaptureShortcutDialog>(services()); };
         edited->action = 7;
     }
 
@@ -59,21 +52,12 @@ protected:
     std::shared_ptr<InputCombo> define(const std::shared_ptr<QZ_Shortcut> &shortcut,
                                        std::function<void(CaptureShortcutDialog &)> act)
     {
-        whenShown<CaptureShortcutDialog>([this, act](CaptureShortcutDialog *dialog) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            shown = dialog;
+        whenActive<CaptureShortcutDialog>(shown, [act](CaptureShortcutDialog &dialog) {
             // The first reading of a device learns its elements' rest values.
-            dialog->scanForInput();
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->dismiss(false);
-            }
+            dialog.scanForInput();
+            act(dialog);
         });
-        const std::shared_ptr<InputCombo> result
-            = utilities.dlgGetShortcutDefinition(shortcut->trigger, shortcut.get());
-        shown = nullptr;
-        return result;
+        return utilities.dlgGetShortcutDefinition(shortcut->trigger, shortcut.get());
     }
     static QString description(const std::shared_ptr<InputCombo> &trigger)
     {
@@ -86,10 +70,8 @@ protected:
     /// One scan, then the countdown as "value" or "hidden".
     QString scanAfter(CaptureShortcutDialog &dialog, qint64 ticksLater)
     {
-        ticks.advance(ticksLater);
-        dialog.scanForInput();
-        return dialog.Countdown()->isVisible() ? QString::number(dialog.Countdown()->value())
-                                               : u"hidden"_s;
+        return countdownAfter(
+            ticksLater, [&] { dialog.scanForInput(); }, *dialog.Countdown());
     }
     /// The countdown over a hold scanned every 100 ms, until it is taken or 60 ticks passed.
     QStringList holdUntilTaken(CaptureShortcutDialog &dialog)
@@ -102,7 +84,7 @@ protected:
     }
 
     ScriptedDialogRunner runner;
-    CaptureFactory factory;
+    DeviceDialogFactory factory;
     BugReportSources sources;
     DialogUtilities utilities{runner, factory, sources};
     std::shared_ptr<QZ_Shortcut> edited = std::make_shared<QZ_Shortcut>();

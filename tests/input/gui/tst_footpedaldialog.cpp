@@ -39,13 +39,6 @@ namespace {
 
 using Dialog = FootPedalDialog;
 
-class PedalSetupFactory : public DialogFactory
-{
-public:
-    std::unique_ptr<FootPedalSetupDialog> createFootPedalSetup() override { return make(); }
-    std::function<std::unique_ptr<FootPedalSetupDialog>()> make;
-};
-
 /// Answers from a script, and lets the test look at the dialog while a message is open.
 class ProbingRunner : public DialogRunner
 {
@@ -94,7 +87,7 @@ protected:
         shortcuts.setBroadcaster(&broadcaster);
         broadcaster.addTypeListener(&changes, nullptr,
                                     QLatin1String(ShortcutManager::ChangeMessage));
-        factory.make = [this] { return std::make_unique<Dialog>(services()); };
+        factory.pedalSetup = [this] { return std::make_unique<Dialog>(services()); };
         countBefore = shortcuts.countShortcuts();
     }
     void TearDown() override
@@ -112,17 +105,8 @@ protected:
     /// must end it.
     void setUp(std::function<void(Dialog &)> act)
     {
-        whenShown<Dialog>([this, act](Dialog *dialog) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            shown = dialog;
-            act(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the assistant is still open";
-                dialog->dismiss(false);
-            }
-        });
+        whenActive(shown, act);
         utilities.dlgSetupFootPedal();
-        shown = nullptr;
     }
 
     static bool chooseDevice(Dialog &dialog, const QString &name)
@@ -142,10 +126,8 @@ protected:
     /// One scan, then the countdown as its value or "hidden".
     QString scanAfter(Dialog &dialog, qint64 ticksLater)
     {
-        ticks.advance(ticksLater);
-        dialog.scanSelectedDevice();
-        return dialog.Countdown()->isVisible() ? QString::number(dialog.Countdown()->value())
-                                               : u"hidden"_s;
+        return countdownAfter(
+            ticksLater, [&] { dialog.scanSelectedDevice(); }, *dialog.Countdown());
     }
     /// Holds the buttons on the current pedal step until taken, then lets go.
     void hold(Dialog &dialog, QList<int> buttons)
@@ -194,7 +176,7 @@ protected:
     ZYL_Broadcaster broadcaster;
     ChangeProbe changes{dir.filePath(u"shortcuts.json"_s)};
     ProbingRunner runner;
-    PedalSetupFactory factory;
+    DeviceDialogFactory factory;
     BugReportSources sources;
     DialogUtilities utilities{runner, factory, sources};
     Dialog *shown = nullptr;
@@ -399,7 +381,6 @@ TEST_F(FootPedalSetup, a_pedal_held_past_forty_ticks_becomes_the_step_s_trigger)
 TEST_F(FootPedalSetup, a_trigger_of_another_pedal_moves_only_when_the_user_agrees)
 {
     QList<bool> scanning;
-    QList<bool> shownThen;
     runner.onMessage
         = [&](const MessageRequest &) { scanning << (shown && shown->PedalScanner()->isActive()); };
     runner.script.addAnswer(DialogAnswer::Cancel);
@@ -599,7 +580,7 @@ TEST_F(FootPedalSetup, a_set_that_cannot_be_written_is_reported_after_the_window
     shortcuts.setFile(dir.filePath(u"blocker/shortcuts.json"_s));
     bool visibleAtMessage = true;
     runner.onMessage
-        = [&](const MessageRequest &) { visibleAtMessage = shown && shown->isVisible(); };
+        = [&](const MessageRequest &) { visibleAtMessage = !shown || shown->isVisible(); };
     runner.script.addAnswer(DialogAnswer::Action);
     setUp([this](Dialog &dialog) {
         choosePedal(dialog);
