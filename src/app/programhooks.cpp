@@ -16,6 +16,7 @@
 #include "input/combinedgameinput.h"
 #include "input/evdevgameinput.h"
 #include "input/gui/captureshortcutdialog.h"
+#include "input/gui/editshortcuts2dialog.h"
 #include "input/gui/entersnippetwindow.h"
 #include "input/gui/footpedaldialog.h"
 #include "input/gui/keyfilter.h"
@@ -56,6 +57,7 @@
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
 #include "ui/menustartup.h"
+#include "window/gui/transcriptwindow.h"
 #include "ui/recentfilemanager.h"
 #include "window/gui/searchoptions.h"
 
@@ -189,6 +191,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return m_dialogFactory && m_dialogFactory->canCreate(DialogRole::BugReport);
     case MenuCommandTarget::FootPedalSetup:
         return m_shortcuts && m_inputDevices && m_dialogUtilities;
+    case MenuCommandTarget::ShortcutEditor:
+        return m_shortcuts && m_dialogUtilities;
     default:
         return false;
     }
@@ -482,6 +486,18 @@ std::unique_ptr<FootPedalSetupDialog> ProgramStartupHooks::createFootPedalSetup(
         return nullptr;
     FootPedalServices services{*m_shortcuts, *m_inputDevices, *m_dialogUtilities, m_ticks};
     return std::make_unique<FootPedalDialog>(std::move(services), QApplication::activeWindow());
+}
+
+std::unique_ptr<ShortcutEditorDialog> ProgramStartupHooks::createShortcutEditor()
+{
+    if (!m_shortcuts || !m_dialogUtilities)
+        return nullptr;
+    ShortcutEditorServices services{*m_shortcuts, *m_dialogUtilities, m_dialogs};
+    services.keyboard = m_keyboard.get();
+    services.devices = m_inputDevices.get();
+    services.snippetVariables = TranscriptWindow::getSnippetVariableNames();
+    return std::make_unique<EditShortcuts2Dialog>(std::move(services),
+                                                  QApplication::activeWindow());
 }
 
 ShortcutService &ProgramStartupHooks::shortcutService() const

@@ -43,6 +43,7 @@ class TranscribeWindows;
 class TranscriptPreviewHost;
 class FootPedalSetupDialog;
 class TranscriptionService;
+class ShortcutEditorDialog;
 class TriggerCaptureDialog;
 class WhisperTranscriptionService;
 
@@ -83,6 +84,8 @@ public:
     std::unique_ptr<TriggerCaptureDialog> createTriggerCapture();
     /// A new "Set Up Foot Pedal" assistant; none before start-up made the shortcuts.
     std::unique_ptr<FootPedalSetupDialog> createFootPedalSetup();
+    /// The shortcut editor on the run's shortcut set; none before start-up made the set.
+    std::unique_ptr<ShortcutEditorDialog> createShortcutEditor();
     /// Asks the trigger-conflict question; not owned.
     void setDialogUtilities(DialogUtilities *dialogs) { m_dialogUtilities = dialogs; }
     /// Tells which dialogs the menu commands can open; not owned.

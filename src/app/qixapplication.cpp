@@ -62,6 +62,7 @@ struct QixApplication::Services
         factory.setExportWizardMaker(
             [this] { return std::make_unique<ExportWizard>(dialogs, runner); });
         factory.setTriggerCaptureMaker([this] { return hooks.createTriggerCapture(); });
+        factory.setShortcutEditorMaker([this] { return hooks.createShortcutEditor(); });
         // The "import" usage event goes nowhere until the program reports usage.
         factory.setImportWizardMaker(
             [this] { return std::make_unique<ImportWizard>(dialogs, runner); });

@@ -365,6 +365,9 @@ bool ShortcutManager::isTriggerAvailable(const std::shared_ptr<InputCombo> &trig
 {
     if (!trigger)
         return true;
+    // Two shortcuts without a key do not share a key.
+    if (const auto *key = dynamic_cast<const KeyCombo *>(trigger.get()); key && !key->isDefined())
+        return true;
     QList<std::shared_ptr<QZ_Shortcut>> holders;
     for (const auto &shortcut : mShortcuts) {
         if (shortcut.get() != edited && shortcut->trigger
@@ -381,6 +384,7 @@ bool ShortcutManager::isTriggerAvailable(const std::shared_ptr<InputCombo> &trig
         return false;
     for (const auto &holder : holders)
         holder->clearTrigger();
+    ++m_reassignments;
     return true;
 }
 

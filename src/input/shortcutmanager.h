@@ -112,8 +112,12 @@ public:
     // --- editing and names -----------------------------------------------------------------
     /// Whether the trigger may go to the edited shortcut. When other shortcuts have it, the
     /// question names the last of them; "Reassign" takes it from all of them, so triggers stay
-    /// unique. Nothing is saved or announced.
+    /// unique, and counts one reassignment. A key trigger without a key (the "undef" of older
+    /// files) is never in conflict. Nothing is saved or announced.
     bool isTriggerAvailable(const std::shared_ptr<InputCombo> &trigger, const QZ_Shortcut *edited);
+    /// How many times isTriggerAvailable took a trigger from other shortcuts: an editor compares
+    /// the count before and after a capture to learn that the set changed.
+    qint64 reassignments() const { return m_reassignments; }
     /// Empty for none; the name, or the automatic name of its command.
     QString getShortcutName(const QZ_Shortcut *shortcut, const QLocale &locale = QLocale()) const;
     QString getShortcutTriggerName(const QZ_Shortcut &shortcut) const;
@@ -183,6 +187,7 @@ private:
     QPointer<QObject> m_targetObject; ///< the target as a QObject, when it is one
     bool m_targetIsObject = false;
     bool fEnabled = false;
+    qint64 m_reassignments = 0;
     std::shared_ptr<InputDeviceManager> mDeviceManager;
     QString mFile;
     std::weak_ptr<const DeviceRecordSource> m_records;

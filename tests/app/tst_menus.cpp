@@ -63,8 +63,7 @@ const QStringList &always()
 const QStringList &missing()
 {
     static const QStringList names
-        = {u"AppleCheckforUpdates"_s, u"EditPreferences"_s,    u"EditEditSnippets"_s,
-           u"MediaEditShortcuts"_s,
+        = {u"AppleCheckforUpdates"_s, u"EditPreferences"_s,
            u"ToolsShowLibrary"_s,
            u"ToolsManageWhisperModels"_s, u"ToolsShowFirstTimeWizard"_s,
            u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};

@@ -281,6 +281,28 @@ TEST_F(Conflicts, reassign_takes_the_trigger_from_every_shortcut_that_holds_it)
     EXPECT_TRUE(findShortcut(u"Play"_s)->hasTrigger());
 }
 
+TEST_F(Conflicts, reassignments_are_counted_a_refusal_and_a_free_trigger_are_not)
+{
+    EXPECT_FALSE(manager.isTriggerAvailable(comboOf(u"Tab"_s), nullptr));
+    EXPECT_TRUE(manager.isTriggerAvailable(comboOf(u"F12"_s), nullptr));
+    EXPECT_EQ(manager.reassignments(), 0);
+    reassign = true;
+    EXPECT_TRUE(manager.isTriggerAvailable(comboOf(u"Tab"_s), nullptr));
+    EXPECT_EQ(manager.reassignments(), 1);
+}
+
+TEST_F(Conflicts, a_key_trigger_without_a_key_never_clashes)
+{
+    // As older files and earlier editors left cleared triggers.
+    for (const auto &shortcut : manager.shortcuts()) {
+        if (shortcut->name == u"Play"_s || shortcut->name == u"Back"_s)
+            shortcut->trigger = std::make_shared<KeyCombo>();
+    }
+    EXPECT_TRUE(manager.isTriggerAvailable(std::make_shared<KeyCombo>(), findShortcut(u"Play"_s)));
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(findShortcut(u"Back"_s)->hasTrigger());
+}
+
 TEST_F(Conflicts, without_a_question_the_trigger_stays_where_it_is)
 {
     manager.setConflictQuestion({});

@@ -1,4 +1,5 @@
 #include "input/gui/commandparametergroup.h"
+#include "input/gui/smalltype.h"
 
 #include "controls/gui/kv_slider.h"
 #include "controls/gui/qixtextfield.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -20,25 +22,6 @@ namespace Qix {
 namespace {
 
 constexpr qint64 SnippetCommand = 50;
-
-// Sets the flag for the lifetime of the guard and puts the old value back after.
-class BlockGuard
-{
-public:
-    explicit BlockGuard(bool &flag)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = true;
-    }
-    ~BlockGuard() { m_flag = m_old; }
-    BlockGuard(const BlockGuard &) = delete;
-    BlockGuard &operator=(const BlockGuard &) = delete;
-
-private:
-    bool &m_flag;
-    const bool m_old;
-};
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
 {
@@ -60,9 +43,7 @@ CommandParameterGroup::CommandParameterGroup(Mode mode, QWidget *parent)
     m_help = makeLabel(parent, "CommandHelp", u"Command description goes here."_s);
     m_help->setWordWrap(true);
     m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont small = m_help->font();
-    small.setPointSize(11);
-    m_help->setFont(small);
+    useSmallType(m_help);
     m_title = makeLabel(parent, "ParamTitle", u"ParamName:"_s);
     m_title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_slider = new KV_Slider(Qt::Horizontal, parent);
@@ -214,7 +195,7 @@ std::shared_ptr<const RemoteDefinition> CommandParameterGroup::shownDefinition()
 
 void CommandParameterGroup::setShortcut(std::shared_ptr<QZ_Shortcut> shortcut)
 {
-    const BlockGuard blocked(fBlockUpdates);
+    const QScopedValueRollback<bool> blocked(fBlockUpdates, true);
     m_shortcut = std::move(shortcut);
     if (m_shortcut)
         setCommandPopup(m_shortcut->action);
@@ -229,7 +210,7 @@ void CommandParameterGroup::setCommandPopup(qint64 id)
     }
     m_popup->setEnabled(found >= 0);
     if (found >= 0) {
-        const BlockGuard blocked(fBlockUpdates);
+        const QScopedValueRollback<bool> blocked(fBlockUpdates, true);
         m_popup->setCurrentIndex(int(found));
     }
     setCommandSubControls();
@@ -315,7 +296,7 @@ void CommandParameterGroup::setCurrentParam(const QString &text)
 void CommandParameterGroup::setCommandSubControls()
 {
     // Filling the controls is never an edit of the shortcut.
-    const BlockGuard blocked(fBlockUpdates);
+    const QScopedValueRollback<bool> blocked(fBlockUpdates, true);
     const std::shared_ptr<const RemoteDefinition> definition = shownDefinition();
     m_help->setText(definition ? definition->helpText() : QString());
     m_title->show();

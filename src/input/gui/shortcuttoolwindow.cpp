@@ -2,6 +2,7 @@
 
 #include "controls/gui/edgeanchors.h"
 #include "input/gui/shortcutlistbox.h"
+#include "input/gui/smalltype.h"
 #include "input/qz_shortcut.h"
 #include "ui/gui/floatingwindows.h"
 
@@ -13,19 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace Qix {
-
-namespace {
-
-constexpr int SmallPointSize = 11;
-
-QFont smallFont(const QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setPointSize(SmallPointSize);
-    return font;
-}
-
-} // namespace
 
 ShortcutToolWindow::ShortcutToolWindow(QWidget *shell, ShortcutWindowServices services,
                                        qint64 filter, const QString &tooltip,
@@ -41,14 +29,14 @@ ShortcutToolWindow::ShortcutToolWindow(QWidget *shell, ShortcutWindowServices se
     m_list->setObjectName(u"ListBox1"_s);
     m_list->setGeometry(0, 0, 240, 168);
     m_list->setToolTip(tooltip);
-    m_list->setFont(smallFont(m_list));
+    useSmallType(m_list);
     m_list->setShowTrigger(true);
     EdgeAnchors::setLocks(m_list, AnchorEdge::Left | AnchorEdge::Top | AnchorEdge::Right
                                       | AnchorEdge::Bottom);
     const auto makeButton = [this](const QString &caption, int left, const char *name) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(QLatin1String(name));
-        button->setFont(smallFont(button));
+        useSmallType(button);
         button->setAutoDefault(false);
         button->setGeometry(left, 173, 54, 17);
         EdgeAnchors::setLocks(button, AnchorEdge::Left | AnchorEdge::Bottom);

@@ -3,15 +3,18 @@
 
 #include "app/appwindowmanager.h"
 #include "controls/gui/transcriptfield.h"
+#include "input/gui/editshortcuts2dialog.h"
 #include "input/gui/entersnippetwindow.h"
 #include "input/gui/quickrefwindow.h"
 #include "input/gui/shortcutlistbox.h"
+#include "input/gui/snippetvariableselector.h"
 #include "input/qz_shortcut.h"
 #include "input/shortcutmanager.h"
 #include "ui/gui/floatingwindows.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menumodel.h"
 
+#include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -84,4 +87,27 @@ TEST(WindowProgramShortcuts, the_tools_windows_are_filled_and_the_picker_serves_
     EXPECT_TRUE(menus.choose(w, u"FileClose"_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
+}
+
+TEST(WindowProgramShortcuts, the_editor_is_offered_on_the_runs_set_with_the_windows_variables)
+{
+    ProgramFixture f;
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    MenuRegistry &menus = f.app->menus();
+    menus.runPass(w);
+    EXPECT_TRUE(menus.model().item(u"MediaEditShortcuts"_s)->isEnabled());
+    EXPECT_TRUE(menus.model().item(u"EditEditSnippets"_s)->isEnabled());
+    EXPECT_TRUE(f.hooks.shortcutsWindow()->EditButton()->isEnabled());
+    EXPECT_TRUE(f.hooks.snippetsWindow()->EditButton()->isEnabled());
+
+    std::unique_ptr<ShortcutEditorDialog> made = f.hooks.createShortcutEditor();
+    auto *editor = dynamic_cast<EditShortcuts2Dialog *>(made.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->shortcutList()->count(), 8) << "the default set's commands";
+    const QList<QAction *> variables
+        = editor->SnippetVariableSelectorButton()->variableMenu()->actions();
+    ASSERT_EQ(variables.size(), 21);
+    EXPECT_EQ(variables.first()->text(), u"{$concat()}"_s);
+    EXPECT_EQ(variables.last()->text(), u"{$version}"_s);
 }
