@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/framesource.h"
 #include "media/mediaattributes.h"
 #include "media/mediaclock.h"
 #include "media/mediasource.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace Qix {
@@ -109,8 +111,9 @@ public:
 
     /// The picture (a QImage in a QVariant) at the current position; null when none.
     virtual QVariant getCurrentFrame() const { return {}; }
-    /// The picture at a time; no provider gives one.
-    virtual QVariant getFrame(const TimeCode &) const { return {}; }
+    /// A source of the medium's frames at any time, independent of playback and of this
+    /// provider's life; none when the provider can give no pictures.
+    virtual std::unique_ptr<FrameSource> createFrameSource() const { return nullptr; }
 
 signals:
     /// Every provider event, also sent as a "media.provider" message.

@@ -198,7 +198,7 @@ TEST_F(MediaFiles, mp4_has_video_size_rate_and_steps_by_its_frames)
     EXPECT_TRUE(waitFor([&] { return p->getCurrentFrame().isValid(); }, 10000));
     p->doCommand({2, {}});
     EXPECT_EQ(p->currentState().logicalState, MediaState::Pause);
-    EXPECT_FALSE(p->getFrame(TimeCode()).isValid());
+    EXPECT_NE(p->createFrameSource(), nullptr) << "a video gives pictures";
 }
 
 TEST_F(MediaFiles, damaged_file_is_a_load_error)

@@ -1,6 +1,7 @@
 #include "media/gui/mmf_provider.h"
 
 #include "base/logger.h"
+#include "media/gui/framegrabber.h"
 #include "media/mediabroadcaster.h"
 #include "media/mediaformats.h"
 #include "media/wavheader.h"
@@ -29,6 +30,12 @@ const MediaClock &MMF_Provider::systemClock()
 {
     static const SystemMediaClock clock;
     return clock;
+}
+
+static QUrl mediaUrl(const MediaSource &source)
+{
+    return source.kind == MediaSource::Kind::File ? QUrl::fromLocalFile(source.path)
+                                                  : QUrl(source.url);
 }
 
 MMF_Provider::MMF_Provider(const MediaSource &source, QObject *videoOutput, QWidget *videoCanvas,
@@ -73,8 +80,7 @@ MMF_Provider::MMF_Provider(const MediaSource &source, QObject *videoOutput, QWid
     connect(m_player.get(), &QMediaPlayer::seekableChanged, this, refresh);
 
     readFileHeaders();
-    const QUrl url = source.kind == MediaSource::Kind::File ? QUrl::fromLocalFile(source.path)
-                                                            : QUrl(source.url);
+    const QUrl url = mediaUrl(source);
     setLoadState(LoadState::Opening);
     if (url.isEmpty()) {
         // The player would wait for a source for ever; a reference without one cannot load.
@@ -169,6 +175,17 @@ void MMF_Provider::onFrame(const QVideoFrame &frame)
 {
     if (frame.isValid())
         m_lastFrame = frame;
+}
+
+std::unique_ptr<FrameSource> MMF_Provider::createFrameSource() const
+{
+    if (!attrs().hasVideo)
+        return nullptr;
+    const MediaSource source = getMedia();
+    const QUrl url = mediaUrl(source);
+    if (url.isEmpty())
+        return nullptr;
+    return std::make_unique<FrameGrabber>(url, source.start);
 }
 
 QVariant MMF_Provider::getCurrentFrame() const

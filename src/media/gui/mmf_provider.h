@@ -49,6 +49,8 @@ public:
 
     /// The last picture shown (a QImage); null when none arrived.
     QVariant getCurrentFrame() const override;
+    /// A FrameGrabber on the same medium, once it is known to have video; none before.
+    std::unique_ptr<FrameSource> createFrameSource() const override;
     /// The Broadcast Wave facts of a WAV/BWF file, when it has them.
     const std::optional<BWF_Info> &bwfInfo() const { return m_bwf; }
     QMediaPlayer *player() const { return m_player.get(); }
