@@ -17,6 +17,7 @@
 #include "transcription/transcriptionservice.h"
 #include "transcription/whisperjob.h"
 #include "window/gui/transcriptsettingsdialog.h"
+#include "window/gui/inserttimeseriesdialog.h"
 #include "window/gui/transcriptwindow.h"
 
 #include <QDesktopServices>
@@ -147,6 +148,13 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
             return picker && picker->isActive() ? picker->shell() : nullptr;
         };
     }
+    services.insertTimeSeries = [this, openLink = services.openWebLink](
+                                    QWidget *parent, const TimeCodeFormatter &formatter,
+                                    const TimeCode &start, const TimeCode &end) {
+        return InsertTimeSeriesDialog::displayDialog(
+            parent, formatter, start, end, &m_dialogs,
+            [openLink](const QString &name) { openLink(name); });
+    };
     services.titleWithSuffix = [this](const QString &title) {
         App *owner = m_app();
         if (owner && owner->windowManager())
