@@ -18,6 +18,7 @@
 #include "transcription/whisperjob.h"
 #include "window/gui/transcriptsettingsdialog.h"
 #include "window/gui/inserttimeseriesdialog.h"
+#include "window/gui/transcriptsettingsdialog.h"
 #include "window/gui/transcriptwindow.h"
 
 #include <QDesktopServices>

@@ -153,8 +153,8 @@ int MenuStartup::adjust(MenuModel &model, const QList<AspectChoice> &aspects,
         about->setAutoEnable(false);
     }
     removeFrom(steps, u"MediaMenu"_s, u"MediaDisplayTracks"_s);
-    for (const QString &name : {u"FileExportCurrentFrameAsJPEG"_s, u"FileSaveTimeSeriesAsJPEGs"_s,
-                                u"SaveImportSeparator"_s, u"FileSaveSubtitledMovie"_s})
+    // Save Time Series as JPEGs stays, with the separator that sets it apart from Import.
+    for (const QString &name : {u"FileExportCurrentFrameAsJPEG"_s, u"FileSaveSubtitledMovie"_s})
         removeFrom(steps, u"FileMenu"_s, name);
     if (!showDebugMenu)
         removeFrom(steps, u"HelpMenu"_s, u"HelpDebug"_s);

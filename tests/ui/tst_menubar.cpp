@@ -292,14 +292,15 @@ TEST_F(AdjustedBar, every_format_member_names_a_format_or_plugin_of_the_registri
 TEST_F(AdjustedBar, changes_captions_and_keys_and_removes_what_the_program_lacks)
 {
     adjust();
-    EXPECT_EQ(rows(*model.item(u"FileMenu"_s)).mid(9, 4),
-              (QStringList{u"UntitledMenu20|-||-"_s, u"FileImport|&Import||+ submenu"_s,
-                           u"  FileImportFormat|Plain Text...||+ #0"_s,
-                           u"  FileImportFormat|Tab-delimited Text...||+ import #1"_s}))
-        << "one separator between Save As and Import";
-    for (const char *gone : {"FileExportCurrentFrameAsJPEG", "FileSaveTimeSeriesAsJPEGs",
-                             "SaveImportSeparator", "FileSaveSubtitledMovie", "MediaDisplayTracks",
-                             "AppleAbout", "HelpDebug", "DebugCrashQixNoterra"})
+    EXPECT_EQ(rows(*model.item(u"FileMenu"_s)).mid(9, 5),
+              (QStringList{u"UntitledMenu20|-||-"_s,
+                           u"FileSaveTimeSeriesAsJPEGs|Save Time Series as JPEGs...||-"_s,
+                           u"SaveImportSeparator|-||-"_s, u"FileImport|&Import||+ submenu"_s,
+                           u"  FileImportFormat|Plain Text...||+ #0"_s}))
+        << "the time series between two separators, then Import";
+    for (const char *gone : {"FileExportCurrentFrameAsJPEG", "FileSaveSubtitledMovie",
+                             "MediaDisplayTracks", "AppleAbout", "HelpDebug",
+                             "DebugCrashQixNoterra"})
         EXPECT_EQ(model.item(QLatin1String(gone)), nullptr) << gone;
     EXPECT_EQ(model.item(u"FileQuit"_s)->caption(), u"E&xit"_s);
     EXPECT_TRUE(model.item(u"FileQuit"_s)->key().isEmpty());

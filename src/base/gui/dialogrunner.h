@@ -39,9 +39,11 @@ struct MessageRequest
     QPointer<QObject> parent;
 };
 
-enum class FileDialogKind { Open, Save };
+/// Open picks an existing file, Save names a file, Folder picks an existing folder.
+enum class FileDialogKind { Open, Save, Folder };
 
-/// An open or save dialog. The filter uses Qt's "Name (*.ext)" syntax, ";;" between entries.
+/// An open, save or folder dialog. The filter uses Qt's "Name (*.ext)" syntax, ";;" between
+/// entries; a folder dialog has none.
 struct FileDialogRequest
 {
     FileDialogKind kind = FileDialogKind::Open;

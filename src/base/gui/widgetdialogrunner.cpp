@@ -92,11 +92,18 @@ std::optional<QString> WidgetDialogRunner::runFileDialog(const FileDialogRequest
 {
     auto *parentWidget = qobject_cast<QWidget *>(request.parent.data());
     const bool save = request.kind == FileDialogKind::Save;
+    const bool folder = request.kind == FileDialogKind::Folder;
     // Built by hand rather than through getSaveFileName so that the accepting button can carry
     // the caller's caption; the save dialog keeps its own question before replacing a file.
-    QFileDialog dialog(parentWidget, request.title, request.startFolder, request.filter);
+    QFileDialog dialog(parentWidget, request.title, request.startFolder,
+                       folder ? QString() : request.filter);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (folder) {
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    }
     if (save && !request.suggestedName.isEmpty())
         dialog.selectFile(request.suggestedName);
     if (!request.actionCaption.isEmpty())

@@ -303,6 +303,8 @@ public:
     bool _FilePrint_Action();
     bool _FileSave_Action();
     bool _FileSaveAs_Action();
+    /// Save Time Series as JPEGs: the frame-series dialog.
+    bool _FileSaveTimeSeriesAsJPEGs_Action();
     bool _FindNext_Action();
     bool _FindOpenWindow_Action();
     bool _FindReplace_Action();

@@ -20,6 +20,7 @@
 #include "ui/menuhandlers.h"
 #include "ui/menuitem.h"
 #include "ui/menumodel.h"
+#include "window/gui/exporttimeseriesdialog.h"
 #include "window/gui/searchoptions.h"
 #include "window/gui/transcriptprinter.h"
 #include "window/windowcommands.h"
@@ -63,6 +64,7 @@ const QList<Command> &commands()
         {u"FilePrint"_s, &W::_FilePrint_Action},
         {u"FileSave"_s, &W::_FileSave_Action},
         {u"FileSaveAs"_s, &W::_FileSaveAs_Action},
+        {u"FileSaveTimeSeriesAsJPEGs"_s, &W::_FileSaveTimeSeriesAsJPEGs_Action},
         {u"FindNext"_s, &W::_FindNext_Action},
         {u"FindOpenWindow"_s, &W::_FindOpenWindow_Action},
         {u"FindReplace"_s, &W::_FindReplace_Action},
@@ -256,6 +258,7 @@ void TranscriptWindow::Event_EnableMenuItems(MenuModel &menus)
                      hasLargerDialog(u"TranscriptSetTranscriptWidth"_s));
     menus.setEnabled(u"EditInsertTimeSeries"_s, bool(m_services.insertTimeSeries) && pane);
     menus.setEnabled(u"MediaMediaInspector"_s, provider != nullptr);
+    menus.setEnabled(u"FileSaveTimeSeriesAsJPEGs"_s, provider && provider->attrs().hasVideo);
     enableFormatMembers(menus, u"FileExportFormat"_s);
     enableFormatMembers(menus, u"FileImportFormat"_s);
 }
@@ -277,6 +280,12 @@ bool TranscriptWindow::_FileClose_Action()
 bool TranscriptWindow::_FileSave_Action()
 {
     doSave(false);
+    return true;
+}
+
+bool TranscriptWindow::_FileSaveTimeSeriesAsJPEGs_Action()
+{
+    ExportTimeSeriesDialog::showDialog(*this, host().dialogRunner(), m_services.dialogs);
     return true;
 }
 

@@ -251,3 +251,24 @@ TEST_F(WidgetFileDialogs, save_button_takes_the_callers_caption_and_keeps_the_ov
     EXPECT_TRUE(asksBeforeReplacing);
     EXPECT_EQ(name, u"talk.scc"_s);
 }
+
+TEST_F(WidgetFileDialogs, a_folder_dialog_picks_a_folder)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(u"frames"_s));
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Folder;
+    request.title = u"Choose Folder"_s;
+    request.startFolder = m_dir.path();
+    bool foldersOnly = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_TRUE(dialog);
+        foldersOnly = dialog->fileMode() == QFileDialog::Directory
+                      && dialog->testOption(QFileDialog::ShowDirsOnly);
+        dialog->selectFile(m_dir.filePath(u"frames"_s));
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    WidgetDialogRunner runner;
+    EXPECT_EQ(runner.runFileDialog(request), m_dir.filePath(u"frames"_s));
+    EXPECT_TRUE(foldersOnly);
+}

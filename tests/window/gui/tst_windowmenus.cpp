@@ -63,7 +63,7 @@ TEST_F(WindowMenus, registers_its_commands_by_name_in_order)
         u"EditInsertSnippet"_s, u"EditInsertTimeSeries"_s, u"EditPasteTime"_s,
         u"FileClose"_s, u"FileExportFormat"_s, u"FileImportFormat"_s,
         u"FilePageSetup"_s, u"FilePrint"_s, u"FileSave"_s,
-        u"FileSaveAs"_s, u"FindNext"_s, u"FindOpenWindow"_s,
+        u"FileSaveAs"_s, u"FileSaveTimeSeriesAsJPEGs"_s, u"FindNext"_s, u"FindOpenWindow"_s,
         u"FindReplace"_s, u"FindReplaceAll"_s, u"FindReplaceFind"_s,
         u"MediaGo"_s, u"MediaMediaInspector"_s, u"MediaReload"_s,
         u"MediaRevealMediaFile"_s, u"MediaSelectFile"_s, u"MediaShowInformation"_s,
