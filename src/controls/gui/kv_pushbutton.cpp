@@ -27,6 +27,17 @@ KV_PushButton::KV_PushButton(const QString &text, QWidget *parent)
     m_escape = make(Qt::Key_Escape);
 }
 
+KV_PushButton *KV_PushButton::create(QWidget *parent, const QString &name, const QString &caption,
+                                     const QRect &at, qint64 verticalAlign)
+{
+    auto *button = new KV_PushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setVerticalAlign(verticalAlign);
+    button->setGeometry(at);
+    return button;
+}
+
 void KV_PushButton::setDefaultRole(bool on)
 {
     setDefault(on);

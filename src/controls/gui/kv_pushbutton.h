@@ -21,6 +21,10 @@ class KV_PushButton : public QPushButton
 public:
     explicit KV_PushButton(QWidget *parent = nullptr);
     explicit KV_PushButton(const QString &text, QWidget *parent = nullptr);
+    /// A button of a dialog's layout: named, captioned, placed at (window coordinates of
+    /// parent), never the automatic default, keeping the edge that verticalAlign names.
+    static KV_PushButton *create(QWidget *parent, const QString &name, const QString &caption,
+                                 const QRect &at, qint64 verticalAlign);
 
     qint64 verticalAlign() const { return m_verticalAlign; }
     void setVerticalAlign(qint64 value) { m_verticalAlign = value; }

@@ -164,6 +164,17 @@ QFont ZYL_Controls::smallSystemFont()
     return font;
 }
 
+QLabel *ZYL_Controls::createLabel(QWidget *parent, const QString &name, const QString &text,
+                                  const QRect &at, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(at);
+    label->setAlignment(alignment);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 void ZYL_Controls::setText(QLabel *label, const QString &text)
 {
     if (!label)

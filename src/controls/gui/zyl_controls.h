@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <QString>
 
 QT_BEGIN_NAMESPACE
 class QComboBox;
@@ -8,7 +9,7 @@ class QFont;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QString;
+class QRect;
 class QTextEdit;
 class QWidget;
 QT_END_NAMESPACE
@@ -44,6 +45,10 @@ public:
     /// The small system font of notes and paths under a control: the application font two
     /// points smaller (never below 7 points).
     static QFont smallSystemFont();
+    /// A label of a dialog's layout showing text as plain text: named, placed at (window
+    /// coordinates of parent), aligned.
+    static QLabel *createLabel(QWidget *parent, const QString &name, const QString &text,
+                               const QRect &at, Qt::Alignment alignment);
     /// Shows text on the label as it is: no markup and no access key, ampersands included.
     static void setText(QLabel *label, const QString &text);
     /// Exchanges the places (window coordinates) of two controls; sizes stay.

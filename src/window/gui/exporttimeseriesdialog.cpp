@@ -35,12 +35,7 @@ constexpr int FieldWidth = 338;
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &at,
                   Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(at);
-    label->setAlignment(alignment);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return ZYL_Controls::createLabel(parent, name, text, at, alignment);
 }
 
 const QString &title()
@@ -122,12 +117,7 @@ ExportTimeSeriesDialog::ExportTimeSeriesDialog(DialogRunner &runner, DialogUtili
                                Qt::AlignLeft | Qt::AlignVCenter);
 
     const auto makeButton = [this](const QString &name, const QString &caption, int left) {
-        auto *button = new KV_PushButton(caption, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        button->setVerticalAlign(2);
-        button->setGeometry(left, 219, 80, 20);
-        return button;
+        return KV_PushButton::create(this, name, caption, QRect(left, 219, 80, 20), 2);
     };
     // Laid out Cancel first; Event_Open puts Save on the left.
     mCancelButton = makeButton(u"CancelButton"_s, u"Cancel"_s, 296);

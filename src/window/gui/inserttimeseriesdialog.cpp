@@ -24,11 +24,8 @@ constexpr int FieldLeft = 220;
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, int top)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(LabelLeft, top, LabelWidth, 20);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return ZYL_Controls::createLabel(parent, name, text, QRect(LabelLeft, top, LabelWidth, 20),
+                                     Qt::AlignRight | Qt::AlignVCenter);
 }
 
 } // namespace
@@ -106,12 +103,7 @@ InsertTimeSeriesDialog::InsertTimeSeriesDialog(DialogUtilities *dialogs,
     mLabel1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     const auto makeButton = [this](const QString &name, const QString &caption, int left) {
-        auto *button = new KV_PushButton(caption, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        button->setVerticalAlign(2);
-        button->setGeometry(left, 277, 80, 20);
-        return button;
+        return KV_PushButton::create(this, name, caption, QRect(left, 277, 80, 20), 2);
     };
     // Laid out Cancel first; Label1_Open puts Insert on the left.
     mCancelButton = makeButton(u"CancelButton"_s, u"Cancel"_s, 332);
