@@ -4,8 +4,10 @@
 
 namespace Qix {
 
-PreferencesSettings::PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster)
+PreferencesSettings::PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster,
+                                         PreferencesEnvironment *environment)
     : m_broadcaster(std::move(broadcaster))
+    , m_environment(environment)
 {}
 
 PreferencesSettings::~PreferencesSettings() = default;
@@ -13,7 +15,8 @@ PreferencesSettings::~PreferencesSettings() = default;
 AppPreferences &PreferencesSettings::ensure()
 {
     if (!m_preferences)
-        m_preferences = std::make_unique<AppPreferences>(m_broadcaster ? m_broadcaster() : nullptr);
+        m_preferences = std::make_unique<AppPreferences>(m_broadcaster ? m_broadcaster() : nullptr,
+                                                         m_environment);
     return *m_preferences;
 }
 

@@ -8,6 +8,7 @@
 namespace Qix {
 
 class AppPreferences;
+class PreferencesEnvironment;
 class ZYL_Broadcaster;
 
 /// The start-up's view of the application preferences. The preferences are made on the first
@@ -15,7 +16,9 @@ class ZYL_Broadcaster;
 class PreferencesSettings : public AppSettings
 {
 public:
-    explicit PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster);
+    /// environment: the build and the beta data notice, not owned; none: the standard one.
+    explicit PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster,
+                                 PreferencesEnvironment *environment = nullptr);
     ~PreferencesSettings() override;
 
     /// None before start-up has reached the preferences.
@@ -40,6 +43,7 @@ private:
     AppPreferences &ensure();
 
     std::function<ZYL_Broadcaster *()> m_broadcaster;
+    PreferencesEnvironment *m_environment = nullptr;
     std::unique_ptr<AppPreferences> m_preferences;
 };
 

@@ -1,15 +1,20 @@
 #include "app/programhooks.h"
 
 #include "app/app.h"
+#include "app/appversion.h"
 #include "app/guardedcall.h"
 #include "app/appwindowmanager.h"
 #include "app/builtinpictures.h"
 #include "app/preferencessettings.h"
+#include "app/servicesettings.h"
+#include "app/softwareupdater.h"
+#include "app/telemetry.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
 #include "base/logger.h"
 #include "base/privatefiles.h"
+#include "base/util/qixweb.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogrunner.h"
 #include "base/gui/dialogutilities.h"
@@ -88,6 +93,10 @@ ProgramStartupHooks::ProgramStartupHooks(std::function<App *()> app,
 
 ProgramStartupHooks::~ProgramStartupHooks()
 {
+    // The preferences outlive the updater they switch.
+    if (m_updater && m_settings.preferences())
+        m_settings.preferences()->setUpdater(nullptr);
+    m_updater.reset();
     m_notifier.reset();
     // The window works on the library: it goes first.
     delete m_libraryWindow.data();
@@ -187,6 +196,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return true;
     case MenuCommandTarget::DeviceManager:
         return bool(m_inputDevices);
+    case MenuCommandTarget::Updater:
+        return bool(m_updater);
     case MenuCommandTarget::BugReporter:
         return m_dialogFactory && m_dialogFactory->canCreate(DialogRole::BugReport);
     case MenuCommandTarget::FootPedalSetup:
@@ -354,6 +365,7 @@ void ProgramStartupHooks::createModelManager()
         roles.dialogs = &m_dialogs;
         roles.models = m_models.get();
         roles.previewHost = m_previewHost.get();
+        roles.usage = m_telemetry;
         return std::make_unique<WhisperTranscriptionPane>(std::move(roles), parent,
                                                           std::move(events));
     };
@@ -705,6 +717,63 @@ void ProgramStartupHooks::addToLibrary(const QString &file)
     const MediaReference media = document.value()->media();
     m_library->addMedia(&media);
     m_library->addDocument(document.value().get());
+}
+
+} // namespace Qix
+
+namespace Qix {
+
+void ProgramStartupHooks::telemetryLaunched()
+{
+    if (m_telemetry)
+        m_telemetry->launched();
+}
+
+void ProgramStartupHooks::telemetryErrored(std::exception_ptr error)
+{
+    if (m_telemetry)
+        m_telemetry->errored(std::move(error));
+}
+
+void ProgramStartupHooks::setServiceSettings(const ServiceSettings &settings)
+{
+    m_serviceSettings = std::make_unique<ServiceSettings>(settings);
+}
+
+void ProgramStartupHooks::createUpdater(bool automaticChecks)
+{
+    const ServiceSettings service = m_serviceSettings ? *m_serviceSettings : ServiceSettings();
+    SoftwareUpdaterServices services;
+    services.preferences = [this] { return m_settings.preferences(); };
+    services.serverUrl = [this] { return m_settings.serverURL(); };
+    services.dialogs = &m_dialogs;
+    services.openHomePage = [this] {
+        QixWeb(m_settings.serverURL(), [](const QUrl &address) {
+            return QDesktopServices::openUrl(address);
+        }).openHomePage();
+    };
+    services.dottedVersion = AppVersion::dottedVersion();
+    services.beta = AppVersion::isBeta();
+    services.feedPath = service.updateFeed;
+    services.betaFeedPath = service.updateFeedBeta;
+    services.betaWord = service.betaWord;
+    services.updateKey = service.updateKey;
+    m_updater = std::make_unique<SoftwareUpdater>(std::move(services));
+    if (AppPreferences *preferences = m_settings.preferences())
+        preferences->setUpdater(m_updater.get());
+    m_updater->setAutomaticUpdateCheck(automaticChecks);
+}
+
+void ProgramStartupHooks::manualUpdateCheck()
+{
+    if (m_updater)
+        m_updater->manualUpdateCheck();
+}
+
+void ProgramStartupHooks::updaterCleanup()
+{
+    if (m_updater)
+        m_updater->cleanup();
 }
 
 } // namespace Qix

@@ -38,6 +38,9 @@ class RecentFileList;
 class SearchOptions;
 class ShortcutManager;
 class ShortcutService;
+class SoftwareUpdater;
+class Telemetry;
+struct ServiceSettings;
 class TranscriptDocumentSource;
 class TranscribeWindows;
 class TranscriptPreviewHost;
@@ -132,6 +135,20 @@ public:
     bool showLibraryWindow() override;
     void showLibraryCategory(const QString &category) override;
 
+    /// The usage events; not owned, none sends nothing.
+    void setTelemetry(Telemetry *telemetry) { m_telemetry = telemetry; }
+    Telemetry *telemetry() const { return m_telemetry; }
+    void telemetryLaunched() override;
+    void telemetryErrored(std::exception_ptr error) override;
+    /// The update feeds and their key.
+    void setServiceSettings(const ServiceSettings &settings);
+    /// The update checker, which the preferences switch from now on.
+    void createUpdater(bool automaticChecks) override;
+    /// None before the core start-up made it.
+    SoftwareUpdater *updater() const { return m_updater.get(); }
+    void manualUpdateCheck() override;
+    void updaterCleanup() override;
+
 private:
     BackupWindow *backupWindow();
 
@@ -164,6 +181,9 @@ private:
     QPointer<ManageModelsWindow> m_modelsWindow;
     std::unique_ptr<TranscriptPreviewHost> m_previewHost;
     std::unique_ptr<WhisperTranscriptionService> m_transcription;
+    Telemetry *m_telemetry = nullptr;
+    std::unique_ptr<ServiceSettings> m_serviceSettings;
+    std::unique_ptr<SoftwareUpdater> m_updater;
     std::unique_ptr<LibraryWindowHost> m_libraryHost;
     QPointer<LibraryDatabaseWindow> m_libraryWindow;
     std::unique_ptr<LibraryNotifier> m_notifier;

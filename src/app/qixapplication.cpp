@@ -7,12 +7,14 @@
 #include "app/preferencessettings.h"
 #include "app/programdialogfactory.h"
 #include "app/programhooks.h"
+#include "app/programpreferencesenvironment.h"
 #include "app/programsysteminformation.h"
 #include "app/quitsignals.h"
 #include "app/scheduler.h"
 #include "app/servicesettings.h"
 #include "app/startuphooks.h"
 #include "app/systemrequirements.h"
+#include "app/telemetry.h"
 #include "app/transcriptdocumentsource.h"
 #include "app/transcriptwindowfactory.h"
 #include "app/windowsrequirementsdialog.h"
@@ -46,12 +48,16 @@ struct QixApplication::Services
         : dialogs(runner, factory, bugSources, mediaFilters())
         , documents(dialogs)
         , settings(
-              [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; })
+              [this] { return app ? static_cast<ZYL_Broadcaster *>(app->broadcaster()) : nullptr; },
+              &preferencesEnvironment)
+        , telemetry(telemetryServices())
         , hooks([this] { return app.get(); }, documents, settings, runner)
         , windows([this] { return app.get(); }, hooks, settings, dialogs)
     {
         hooks.setDialogUtilities(&dialogs);
         hooks.setDialogFactory(&factory);
+        hooks.setTelemetry(&telemetry);
+        hooks.setServiceSettings(service);
         windows.setDialogFactory(&factory);
         factory.setSearchOptionsSource([this] { return hooks.searchOptions(); });
         factory.setSearchFieldSetter(
@@ -63,9 +69,10 @@ struct QixApplication::Services
             [this] { return std::make_unique<ExportWizard>(dialogs, runner); });
         factory.setTriggerCaptureMaker([this] { return hooks.createTriggerCapture(); });
         factory.setShortcutEditorMaker([this] { return hooks.createShortcutEditor(); });
-        // The "import" usage event goes nowhere until the program reports usage.
-        factory.setImportWizardMaker(
-            [this] { return std::make_unique<ImportWizard>(dialogs, runner); });
+        factory.setImportWizardMaker([this] {
+            return std::make_unique<ImportWizard>(
+                dialogs, runner, [this](const QString &format) { telemetry.imported(format); });
+        });
         factory.setFootPedalSetupMaker([this] { return hooks.createFootPedalSetup(); });
         installReportDialogs();
     }
@@ -94,6 +101,24 @@ struct QixApplication::Services
         });
     }
 
+    TelemetryServices telemetryServices()
+    {
+        TelemetryServices services;
+        services.preferences = [this] { return settings.preferences(); };
+        services.system = &system;
+        services.collectorUrl = service.collectorUrl;
+        services.signingKey = service.signingKey;
+        services.version = AppVersion::displayVersion();
+        return services;
+    }
+
+    void openTelemetryPage()
+    {
+        QixWeb(settings.serverURL(), [](const QUrl &address) {
+            return QDesktopServices::openUrl(address);
+        }).openTelemetryPage();
+    }
+
     FileDialogFilters mediaFilters()
     {
         FileDialogFilters filters;
@@ -113,7 +138,10 @@ struct QixApplication::Services
     ProgramBugReportSources bugSources{[this] { return &hooks; }};
     DialogUtilities dialogs;
     TranscriptDocumentSource documents;
+    ProgramPreferencesEnvironment preferencesEnvironment{[this] { openTelemetryPage(); },
+                                                         AppVersion::isBeta()};
     PreferencesSettings settings;
+    Telemetry telemetry;
     ProgramStartupHooks hooks;
     TranscriptWindowFactory windows;
     ProcessCommandRunner commands;

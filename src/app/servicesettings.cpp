@@ -40,6 +40,12 @@ ServiceSettings ServiceSettings::load(const QString &path)
     const QJsonObject object = document.object();
     ServiceSettings settings;
     settings.supportEmail = object.value(u"support_email"_s).toString();
+    settings.collectorUrl = object.value(u"collector"_s).toString();
+    settings.signingKey = object.value(u"signing_key"_s).toString();
+    settings.betaWord = object.value(u"beta_word"_s).toString();
+    settings.updateKey = object.value(u"update_key"_s).toString();
+    settings.updateFeed = object.value(u"update_feed"_s).toString();
+    settings.updateFeedBeta = object.value(u"update_feed_beta"_s).toString();
     return settings;
 }
 

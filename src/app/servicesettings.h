@@ -11,6 +11,18 @@ struct ServiceSettings
 {
     /// The support e-mail address that bug reports name.
     QString supportEmail;
+    /// The telemetry collector's base address (scheme and host); events go to its "/collector/".
+    QString collectorUrl;
+    /// The shared secret that signs usage events: 64 hexadecimal digits, used as text.
+    QString signingKey;
+    /// Sent as "X-Beta" with the update feed's request in a beta build: seven lower-case letters.
+    QString betaWord;
+    /// The Ed25519 public key (44 Base64 characters) that a downloaded update file must be
+    /// signed with before anything of it is used.
+    QString updateKey;
+    /// The update feeds' paths under the service base address.
+    QString updateFeed;
+    QString updateFeedBeta;
 
     static constexpr qint64 MaxFileBytes = 64 * 1024;
 

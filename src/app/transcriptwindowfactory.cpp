@@ -5,6 +5,7 @@
 #include "app/appwindowmanager.h"
 #include "app/preferencessettings.h"
 #include "app/programhooks.h"
+#include "app/telemetry.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/util/qixweb.h"
@@ -155,6 +156,19 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
         return InsertTimeSeriesDialog::displayDialog(
             parent, formatter, start, end, &m_dialogs,
             [openLink](const QString &name) { openLink(name); });
+    };
+    // The usage events, when the program sends them; each reads the hooks at its moment.
+    services.exported = [this](const QString &format, const TranscriptDocument &document) {
+        if (Telemetry *telemetry = m_hooks.telemetry())
+            telemetry->exported(format, document);
+    };
+    services.imported = [this](const QString &format) {
+        if (Telemetry *telemetry = m_hooks.telemetry())
+            telemetry->imported(format);
+    };
+    services.mediaSelected = [this](const MediaReference &media, const MediaAttributes &attributes) {
+        if (Telemetry *telemetry = m_hooks.telemetry())
+            telemetry->mediaSelected(media, attributes);
     };
     services.titleWithSuffix = [this](const QString &title) {
         App *owner = m_app();

@@ -73,6 +73,7 @@ public:
         return targets.contains(target);
     }
     void manageDevices() override { m_steps << "manageDevices"; }
+    void manualUpdateCheck() override { m_steps << "manualUpdateCheck"; }
     void showSplash() override { m_steps << "showSplash"; }
     void closeSplash() override { m_steps << "closeSplash"; }
     void createFileTypeManager() override { m_steps << "fileTypes"; }

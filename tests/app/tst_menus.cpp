@@ -29,6 +29,7 @@ protected:
     {
         f.settings.firstLibrary = false;
         f.hooks.targets.insert(Qix::MenuCommandTarget::BugReporter);
+        f.hooks.targets.insert(Qix::MenuCommandTarget::Updater);
         f.runStartup();
         window = f.app->doNewFile();
     }
@@ -48,7 +49,7 @@ const QStringList &byDialog()
            u"FileOpenRecent"_s,  u"FileImport"_s,                  u"FileExportList"_s,
            u"MediaEnableShortcuts"_s, u"ViewPixelAspectRatio"_s,    u"HelpLicense"_s,
            u"EditManageDevices"_s, u"HelpReportBug"_s,   u"HelpMakeSuggestion"_s,
-           u"EditSetUpFootPedal"_s};
+           u"EditSetUpFootPedal"_s, u"AppleCheckforUpdates"_s};
     return names;
 }
 const QStringList &always()
@@ -63,7 +64,7 @@ const QStringList &always()
 const QStringList &missing()
 {
     static const QStringList names
-        = {u"AppleCheckforUpdates"_s, u"EditPreferences"_s,
+        = {u"EditPreferences"_s,
            u"ToolsShowLibrary"_s,
            u"ToolsManageWhisperModels"_s, u"ToolsShowFirstTimeWizard"_s,
            u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};
@@ -102,6 +103,17 @@ TEST_F(AppMenus, set_up_foot_pedal_runs_the_assistant_through_its_opener)
     f.hooks.targets.remove(Qix::MenuCommandTarget::FootPedalSetup);
     pass(window);
     EXPECT_FALSE(enabled(u"EditSetUpFootPedal"_s));
+}
+
+TEST_F(AppMenus, check_for_updates_asks_the_updater_once_it_is_there)
+{
+    f.steps.clear();
+    pass(window);
+    EXPECT_TRUE(f.app->menus().choose(window, u"AppleCheckforUpdates"_s));
+    EXPECT_EQ(f.steps, QStringList{u"manualUpdateCheck"_s});
+    f.hooks.targets.remove(Qix::MenuCommandTarget::Updater);
+    pass(window);
+    EXPECT_FALSE(enabled(u"AppleCheckforUpdates"_s));
 }
 
 TEST_F(AppMenus, a_modal_dialog_in_front_disables_the_document_and_editor_commands)

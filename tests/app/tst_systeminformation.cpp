@@ -2,16 +2,11 @@
 #include "support/loglines.h"
 #include "support/printers.h"
 
-#include "app/preferencessettings.h"
+#include "hooksfixture.h"
+
 #include "app/programdialogfactory.h"
-#include "app/programhooks.h"
 #include "app/programsysteminformation.h"
 #include "app/servicesettings.h"
-#include "app/transcriptdocumentsource.h"
-#include "base/applocations.h"
-#include "base/gui/bugreportsources.h"
-#include "base/gui/dialogutilities.h"
-#include "base/gui/scripteddialogrunner.h"
 #include "base/logger.h"
 
 #include <QFile>
@@ -99,35 +94,24 @@ TEST(ServiceSettings, a_missing_damaged_or_huge_file_gives_empty_settings_and_a_
 
 TEST(ProgramReportSources, a_report_carries_the_preferences_once_they_are_loaded)
 {
-    QTemporaryDir dir;
-    AppLocations::setApplicationDataFolder(dir.filePath(u"data"_s));
-    ScriptedDialogRunner runner;
-    DialogFactory noDialogs;
-    BugReportSources none;
-    DialogUtilities dialogs{runner, noDialogs, none};
-    TranscriptDocumentSource documents{dialogs};
-    {
-        PreferencesSettings settings([] { return nullptr; });
-        ProgramStartupHooks hooks([] { return nullptr; }, documents, settings, runner);
-        ProgramBugReportSources sources([&] { return &hooks; });
-        EXPECT_EQ(sources.preferencesJson(), std::nullopt);
-        QFile file(dir.filePath(u"settings.json"_s));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"__type__": "settings", "__schema__": 30, "autosave.interval": 7})");
-        file.close();
-        settings.setFile(file.fileName());
-        settings.load();
-        const std::optional<QString> json = sources.preferencesJson();
-        ASSERT_TRUE(json.has_value());
-        EXPECT_TRUE(json->contains(u"\"autosave.interval\": 7"_s)) << json->toStdString();
+    QixTest::HooksFixture f;
+    ProgramBugReportSources sources([&] { return &f.hooks; });
+    EXPECT_EQ(sources.preferencesJson(), std::nullopt);
+    QFile file(f.dir.filePath(u"settings.json"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"__type__": "settings", "__schema__": 30, "autosave.interval": 7})");
+    file.close();
+    f.settings.setFile(file.fileName());
+    f.settings.load();
+    const std::optional<QString> json = sources.preferencesJson();
+    ASSERT_TRUE(json.has_value());
+    EXPECT_TRUE(json->contains(u"\"autosave.interval\": 7"_s)) << json->toStdString();
 
-        // The report commands are offered once the program can make the report window.
-        EXPECT_FALSE(hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
-        ProgramDialogFactory factory;
-        hooks.setDialogFactory(&factory);
-        EXPECT_FALSE(hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
-        factory.setBugReportMaker([] { return std::unique_ptr<BugReportDialog>(); });
-        EXPECT_TRUE(hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
-    }
-    AppLocations::resetRoots();
+    // The report commands are offered once the program can make the report window.
+    EXPECT_FALSE(f.hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
+    ProgramDialogFactory factory;
+    f.hooks.setDialogFactory(&factory);
+    EXPECT_FALSE(f.hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
+    factory.setBugReportMaker([] { return std::unique_ptr<BugReportDialog>(); });
+    EXPECT_TRUE(f.hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
 }

@@ -167,6 +167,8 @@ void TranscriptWindow::firstMediaLoad(MediaProvider *provider)
             ImpreciseWarningDialog::notifyUser(this, true, m_services.preferences);
     }
     offerTranscription(provider);
+    if (m_services.mediaSelected)
+        m_services.mediaSelected(mDocument.media(), provider->attrs());
 }
 
 // --- choosing media ---------------------------------------------------------------------------

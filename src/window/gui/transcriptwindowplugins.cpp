@@ -58,6 +58,8 @@ void TranscriptWindow::doPluginImport(const QString &id)
     if (context->importReplacesEverything())
         mMyTranscript->doSelectAll();
     mMyTranscript->insert(context->importContent());
+    if (m_services.imported)
+        m_services.imported(id);
 }
 
 } // namespace Qix

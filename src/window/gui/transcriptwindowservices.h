@@ -29,6 +29,7 @@ class TranscriptDOM;
 struct GoToTimeChoice;
 class LibraryRecorder;
 class MediaContainer;
+struct MediaAttributes;
 class MediaPaneHost;
 class MediaReference;
 class ShortcutService;
@@ -91,6 +92,13 @@ struct TranscriptWindowServices
     std::function<bool(const QString &name)> openWebLink = {};
     /// Counts an export (format key, document) for the usage statistics. Unset: none counted.
     std::function<void(const QString &format, const TranscriptDocument &document)> exported = {};
+    /// Counts an import by a plug-in format (its id) whose text the window inserted. Unset: none
+    /// counted.
+    std::function<void(const QString &format)> imported = {};
+    /// Counts the first load of the document's media, after the imprecise-timing warning and
+    /// the transcription prompt. Unset: none counted.
+    std::function<void(const MediaReference &media, const MediaAttributes &attributes)>
+        mediaSelected = {};
     /// The Insert Time Series dialog over the media's range: the text to insert, empty when
     /// cancelled. Unset: the item is disabled.
     std::function<QString(QWidget *parent, const TimeCodeFormatter &formatter,

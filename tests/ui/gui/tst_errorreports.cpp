@@ -2,11 +2,11 @@
 #include "base/gui/scripteddialogrunner.h"
 #include "base/gui/widgetdialogrunner.h"
 #include "base/qixexception.h"
-#include "base/systeminformation.h"
 #include "base/zyl_debug.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/qixtextarea.h"
 #include "controls/gui/qixtextfield.h"
+#include "support/fakesysteminformation.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
 #include "support/testhttpserver.h"
@@ -34,21 +34,6 @@ using namespace QixTest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class FakeSystem : public SystemInformation
-{
-public:
-    QString productName() const override { return u"Debian GNU/Linux 12 (bookworm)"_s; }
-    QString kernelVersion() const override { return u"6.1.0-18-amd64"_s; }
-    QString browserVersion() const override { return u"108.0.5359.220"_s; }
-    QString locale() const override { return u"de_DE"_s; }
-    QString cpuBrand() const override { return u"Test CPU @ 3.00GHz"_s; }
-    int coreCount() const override { return 8; }
-    qint64 physicalMemory() const override { return 17179869184; }
-    qint64 availableMemory() const override { return 1536; }
-    qint64 liveObjects() const override { return 1234; }
-    qint64 memoryInUse() const override { return 1024; }
-};
 
 const QString kSystemSection = u"## System Information\n\n"
                                u"- QixNoterra 3.0.1.430\n"
@@ -104,7 +89,7 @@ protected:
     }
 
     ScriptedDialogRunner runner;
-    FakeSystem system;
+    FakeSystemInformation system;
 };
 
 } // namespace

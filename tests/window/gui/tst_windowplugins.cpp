@@ -121,6 +121,8 @@ class PluginImport : public WindowPlugins, public testing::WithParamInterface<Pl
 TEST_P(PluginImport, inserts_at_the_selection_or_over_everything_and_fails_without_a_change)
 {
     const PluginImportCase &c = GetParam();
+    QStringList imported;
+    f.services.imported = [&imported](const QString &format) { imported << format; };
     TranscriptWindow *w = window(u"one two three"_s);
     selectText(w, c.selectionStart, c.selectionLength);
     plugins.job = [&c](ForeignDataContext &context) {
@@ -132,6 +134,8 @@ TEST_P(PluginImport, inserts_at_the_selection_or_over_everything_and_fails_witho
     w->doPluginImport(u"fake"_s);
     EXPECT_EQ(w->MyTranscript()->toPlainText(), c.expected);
     const bool changed = c.expected != u"one two three"_s;
+    EXPECT_EQ(imported, changed ? QStringList{u"fake"_s} : QStringList())
+        << "counted once the window inserted text";
     EXPECT_EQ(w->isWindowModified(), changed);
     if (c.errors.isEmpty()) {
         EXPECT_TRUE(f.runner.messages().isEmpty());
