@@ -13,8 +13,16 @@ namespace {
 
 // Group 3 (a source name) may only follow an opening bracket and is followed by blanks only,
 // so a word on the line before an open time code never becomes its source.
-constexpr auto kBracketedPattern = R"((([[({<]([\w-]+ +)?))([-]?\d\d?(:\d\d)+([\.;]\d+)?)([])}>]))";
-constexpr auto kOpenPattern = R"((([[({<]([\w-]+ +)?)?)([-]?\d\d?(:\d\d)+([\.;]\d+)?)([])}>]?))";
+//
+// The first field of the time has one or two digits, or three and more (the program prints
+// 100 hours as "100:00:00.00") when a whole run of digits is followed by minutes and seconds:
+// "[123:45]" stays text and "123:45" stays "1" and the code "23:45", as they always read. The
+// long form only starts where a run of digits starts and takes the run whole, so a long run of
+// digits costs one pass.
+constexpr auto kBracketedPattern
+    = R"((([[({<]([\w-]+ +)?))([-]?(?:(?<!\d)\d{3,}+(?=(?::\d\d){2})|\d\d?)(:\d\d)+([\.;]\d+)?)([])}>]))";
+constexpr auto kOpenPattern
+    = R"((([[({<]([\w-]+ +)?)?)([-]?(?:(?<!\d)\d{3,}+(?=(?::\d\d){2})|\d\d?)(:\d\d)+([\.;]\d+)?)([])}>]?))";
 
 QRegularExpression compiled(const char *pattern, QRegularExpression::PatternOptions options)
 {

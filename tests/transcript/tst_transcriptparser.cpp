@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Bracketed, TranscriptPatterns, testing::Values(
     PatternCase{"one_digit_later_field_is_text", false, u"[1:2]"_s, {u"T:[1:2]"_s}},
     PatternCase{"one_digit_first_field", false, u"[1:02]"_s, {u"C:[1:02]"_s}},
     PatternCase{"three_digit_first_field_is_text", false, u"[123:45]"_s, {u"T:[123:45]"_s}},
+    PatternCase{"three_digit_hours", false, u"[100:00:00.00]"_s, {u"C:[100:00:00.00]"_s}},
+    PatternCase{"four_digit_hours_with_source", false, u"x(Bob 1234:05:06;07)"_s,
+                {u"T:x"_s, u"C:(Bob 1234:05:06;07)"_s}},
+    PatternCase{"three_digit_hours_need_seconds", false, u"[100:00]"_s, {u"T:[100:00]"_s}},
+    PatternCase{"negative_three_digit_hours", false, u"[-100:00:01]"_s, {u"C:[-100:00:01]"_s}},
     PatternCase{"negative", false, u"[-00:00:05.00]"_s, {u"C:[-00:00:05.00]"_s}},
     PatternCase{"adjacent_codes", false, u"[00:01][00:02]"_s, {u"C:[00:01]"_s, u"C:[00:02]"_s}},
     PatternCase{"greedy_fields", false, u"[00:01:02:03.5]"_s, {u"C:[00:01:02:03.5]"_s}},
@@ -100,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(Open, TranscriptPatterns, testing::Values(
     PatternCase{"three_digits_leave_one", true, u"123:45"_s, {u"T:1"_s, u"C:23:45"_s}},
     PatternCase{"extra_digit_is_text", true, u"12:34:567"_s, {u"C:12:34:56"_s, u"T:7"_s}},
     PatternCase{"bracket_lost_to_run", true, u"[123:45]"_s, {u"T:[1"_s, u"C:23:45]"_s}},
+    PatternCase{"three_digit_hours", true, u"at 100:00:00.00 on"_s,
+                {u"T:at "_s, u"C:100:00:00.00"_s, u"T: on"_s}},
+    PatternCase{"three_digit_hours_after_a_word", true, u"x100:00:00"_s,
+                {u"T:x"_s, u"C:100:00:00"_s}},
+    // A run of digits that the code before took a part of is read as it always was.
+    PatternCase{"digits_after_a_code", true, u"12:34:5678:90:12"_s,
+                {u"C:12:34:56"_s, u"C:78:90:12"_s}},
     PatternCase{"word_before_is_text", true, u"Bob 01:02"_s, {u"T:Bob "_s, u"C:01:02"_s}},
     PatternCase{"unclosed_code", true, u"[01:02"_s, {u"C:[01:02"_s}},
     PatternCase{"word_on_previous_line_is_text", true, u"hello\n01:02:03.04"_s,
@@ -153,6 +165,46 @@ INSTANTIATE_TEST_SUITE_P(Transcript, TranscriptCallbackScan, testing::Values(
     ScanCase{"unreadable_code_counts_as_zero", {u"[00:01.99999999999999999999]"_s}, QString(),
              {u"start"_s, u"code:00:00:00.00"_s, u"end"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Whatever the program prints, at any hour, reads back as the same time: stamped with the
+// default template, without frames, or unbracketed where the open pattern is on.
+TEST(TranscriptParser, printed_codes_read_back_at_any_hour)
+{
+    struct Form
+    {
+        const char *templ;
+        bool omitFrames;
+        bool open;
+    };
+    const Form forms[] = {{"[x]", false, false}, {"[x]", true, false}, {"[x]", false, true},
+                          {"x", false, true},    {"x", true, true}};
+    for (const qint64 rate : {qint64(24), qint64(25), TimeCode::Rate2997Drop, qint64(30)}) {
+        for (const qint64 hours : {0, 9, 99, 100, 999, 1000}) {
+            for (const bool negative : {false, true}) {
+                TimeCode code;
+                ASSERT_TRUE(code.setFields(rate, hours, 59, 58, 7, negative));
+                for (const Form &form : forms) {
+                    const QString printed = code.toFormattedString(QString::fromLatin1(form.templ),
+                                                                   rate, false, form.omitFrames);
+                    TimeCode expected;
+                    ASSERT_TRUE(expected.setFields(rate, hours, 59, 58, form.omitFrames ? 0 : 7,
+                                                   negative));
+                    TranscriptParser parser;
+                    parser.setFrameRate(rate);
+                    parser.setRecognizeUnbracketedTimeCodes(form.open);
+                    const TranscriptDOM dom = parser.parseDOM(u"said "_s + printed + u" then"_s);
+                    ASSERT_EQ(dom.spanCount(), 1) << printed.toStdString();
+                    const TranscriptTimeSpan &span = dom.spans().front();
+                    EXPECT_EQ(span.offsetChars(), 5) << printed.toStdString();
+                    EXPECT_EQ(span.timeText().toString().trimmed(), printed);
+                    EXPECT_EQ(span.time().compareAtRate(expected, rate), 0)
+                        << printed.toStdString() << " read as "
+                        << span.time().toString(rate).toStdString();
+                }
+            }
+        }
+    }
+}
 
 TEST(TranscriptParser, runs_and_codes_rebuild_the_joined_lines)
 {
