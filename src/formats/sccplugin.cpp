@@ -6,6 +6,7 @@
 #include "formats/basetextformat.h"
 #include "formats/foreigndatacontext.h"
 #include "formats/plugindialogs.h"
+#include "formats/scccaptionlayout.h"
 #include "media/subtitlefiletypes.h"
 #include "timecode/timecode.h"
 #include "transcript/captionsdom.h"
@@ -24,6 +25,7 @@ const QString kHeader = u"Scenarist_SCC V1.0"_s;
 const QString kNop = u"{NOP}"_s;
 const QString kFiller = u"80"_s;
 constexpr char32_t kPound = U'£';
+const QString kWarningTitle = u"SCC Export Warning"_s;
 
 bool isHexDigit(QChar c)
 {
@@ -138,31 +140,93 @@ void SCCPlugin::exportToFile(ForeignDataContext &context)
     dom.setTargetFPS(dropFrame ? TimeCode::Rate2997Drop : TimeCode::Rate2997);
     context.populateExportDOM(dom);
 
+    // Every reader takes two digits of hours and no sign: a label outside them loses its
+    // caption and leaves the one before on the screen.
+    const qint64 rate = dropFrame ? TimeCode::Rate2997Drop : TimeCode::Rate2997;
+    for (qsizetype i = 1; i <= dom.recordCount(); ++i) {
+        const TimeCodeFields label = dom.getNthRecord(i)->timeIN.fields(rate);
+        if (label.negative || label.hours > 99) {
+            context.reportError(u"SCC time codes run from "_s + timeLabel(TimeCode(), dropFrame)
+                                + u" to "_s + (dropFrame ? u"99:59:59;29"_s : u"99:59:59:29"_s)
+                                + u", so the caption at "_s
+                                + timeLabel(dom.getNthRecord(i)->timeIN, dropFrame)
+                                + u" cannot be written."_s);
+            return;
+        }
+    }
+
     QString out = kHeader + u"\n\n"_s;
     SCCUnknownValues unknown;
+    QStringList longRows;
+    bool displayed = false;
     for (qsizetype i = 1; i <= dom.recordCount(); ++i) {
-        out += exportTimeRecord(*dom.getNthRecord(i), static_cast<int>(channel), prefix, dropFrame,
-                                unknown);
+        const TimeRecord &record = *dom.getNthRecord(i);
+        const QString line
+            = exportTimeRecord(record, static_cast<int>(channel), prefix, dropFrame, unknown);
+        const SCCCaptionLayout layout
+            = SCCCaptionLayout::of(line.mid(line.indexOf(u'\t') + 1).split(u' '));
+        if (layout.hasLongRow())
+            longRows << document->formatTimeCode(&record.timeIN);
+        displayed = displayed || layout.hasDisplayCode;
+        out += line;
         out += u"\n\n"_s;
     }
 
     if (!context.writeExportFile(file, out.toUtf8()))
         return;
     reportUnknownEntities(context, unknown);
+    if (!longRows.isEmpty()) {
+        context.dialogs().displayMessage(
+            u"The following captions have rows longer than 32 characters, which caption "
+            u"decoders cut off"_s,
+            longRows.join(u", "_s), kWarningTitle);
+    }
+    if (dom.recordCount() > 0 && !displayed) {
+        context.dialogs().displayMessage(
+            u"These captions contain no display codes, so players will show nothing."_s,
+            u"Add a prefix such as {RCL}{ENM}{1500} and end each caption with {EOC}, or start "
+            u"roll-up captions with {RU2}."_s,
+            kWarningTitle);
+    }
+}
+
+QString SCCPlugin::timeLabel(const TimeCode &time, bool dropFrame)
+{
+    return dropFrame ? time.toString(TimeCode::Rate2997Drop)
+                     : time.toString(TimeCode::Rate2997, false, false, u':');
 }
 
 QString SCCPlugin::exportTimeRecord(const TimeRecord &record, int channel, const QString &prefix,
                                     bool dropFrame, SCCUnknownValues &unknown) const
 {
     QIX_ASSERT(m_tables && channel >= 1 && channel <= 4, return {});
-    const QString time = dropFrame ? record.timeIN.toString(TimeCode::Rate2997Drop)
-                                   : record.timeIN.toString(TimeCode::Rate2997, false, false, u':');
+    const QString time = timeLabel(record.timeIN, dropFrame);
     QString text = record.text.trimmed();
     if (!text.contains(kNop, Qt::CaseInsensitive))
         text = prefix.trimmed() + text;
 
     const QString substitute = *m_tables->characterCode(channel, kPound);
     WordBuilder words;
+    // The basic character written last, when nothing came after it; an extended character
+    // takes its place on screen, so unless it is the extended one's own fallback, the fallback
+    // is written first.
+    char32_t lastBasic = 0;
+    const auto put = [&](const QString &entity, const QString &code) {
+        if (const auto fallback = m_tables->fallback(entity)) {
+            if (lastBasic != *fallback)
+                words.add(*m_tables->characterCode(channel, *fallback));
+            lastBasic = 0;
+        } else {
+            const QList<uint> points = entity.toUcs4();
+            lastBasic = code.size() == 2 && points.size() == 1 ? points.first() : 0;
+        }
+        words.add(code);
+    };
+    const auto putUnknown = [&](const QString &entity) {
+        words.add(substitute);
+        unknown.add(entity);
+        lastBasic = 0;
+    };
     QString mnemonic; // empty outside a mnemonic
     for (const char32_t point : text.toUcs4()) {
         const QString character = QString::fromUcs4(&point, 1);
@@ -170,10 +234,9 @@ QString SCCPlugin::exportTimeRecord(const TimeRecord &record, int channel, const
             if (point == U'{') {
                 mnemonic = character;
             } else if (const auto code = m_tables->characterCode(channel, point)) {
-                words.add(*code);
+                put(character, *code);
             } else {
-                words.add(substitute);
-                unknown.add(character);
+                putUnknown(character);
             }
             continue;
         }
@@ -182,13 +245,12 @@ QString SCCPlugin::exportTimeRecord(const TimeRecord &record, int channel, const
             continue;
         if (isRawWord(mnemonic)) {
             words.add(mnemonic.mid(2, 4));
+            lastBasic = 0;
         } else if (mnemonic.compare(kNop, Qt::CaseInsensitive) != 0) {
-            if (const auto code = m_tables->mnemonicCode(channel, mnemonic)) {
-                words.add(*code);
-            } else {
-                words.add(substitute);
-                unknown.add(mnemonic);
-            }
+            if (const auto code = m_tables->mnemonicCode(channel, mnemonic))
+                put(mnemonic, *code);
+            else
+                putUnknown(mnemonic);
         }
         mnemonic.clear();
     }
@@ -227,7 +289,7 @@ void SCCPlugin::reportUnknownEntities(ForeignDataContext &context,
         shown << displayUnknownEntity(value);
     context.dialogs().displayMessage(
         u"The following values have no SCC equivalent and were converted to '£'"_s,
-        shown.join(u", "_s), u"SCC Export Warning"_s);
+        shown.join(u", "_s), kWarningTitle);
 }
 
 void SCCPlugin::importTranscript(ForeignDataContext &context)

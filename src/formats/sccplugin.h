@@ -11,6 +11,7 @@
 
 namespace Qix {
 
+class TimeCode;
 class TimeRecord;
 
 /// What one SCC export found no code for, each listed once (letter case ignored), in the order
@@ -52,11 +53,16 @@ public:
     QString decodeSCC(const QString &word) const;
     /// One caption line without its line ending: the in time, TAB, the code words. The prefix
     /// goes before the text unless the text holds "{NOP}". Entities without a code become the
-    /// channel's code of "£" and are added to unknown.
+    /// channel's code of "£" and are added to unknown. An extended character takes the place
+    /// of the character before it on screen, so its basic fallback ("u" for "ü") is written
+    /// first, unless the character written just before is that fallback already.
     QString exportTimeRecord(const TimeRecord &record, int channel, const QString &prefix,
                              bool dropFrame, SCCUnknownValues &unknown) const;
     /// Writes the file the context's settings name ("scc.channel", "scc.prefix",
-    /// "scc.export_file"); problems go to the context's reportError.
+    /// "scc.export_file"); problems go to the context's reportError. A caption whose label
+    /// would be negative or past 99 hours refuses the whole export. Once the file is written,
+    /// warns of what has no code, of captions with rows wider than a decoder's 32 columns, and
+    /// when no caption holds a code that puts captions on the screen.
     void exportToFile(ForeignDataContext &context);
     /// The transcript line of one caption line: the document's time code, a blank, the text.
     QString importLine(ForeignDataContext &context, const QString &line) const;
@@ -65,6 +71,9 @@ public:
     /// Builds the tables unless they are built.
     void initialize();
 
+    /// The label of a caption line: the time at 29.97 frames per second, ";" before the frames
+    /// when drop-frame, ":" otherwise.
+    static QString timeLabel(const TimeCode &time, bool dropFrame);
     /// How a value without a code is listed in the warning: "Tab", "Line break (LF)",
     /// "Line break (CR)", the value itself, or "0x" and the code of another control character.
     static QString displayUnknownEntity(const QString &value);

@@ -53,6 +53,16 @@ constexpr Entity kExtended13[32] = {
     {U'Å'}, {U'å'},     {U'Ø'},     {U'ø'},  m(u"{ul}"), m(u"{ur}"), m(u"{ll}"),  m(u"{lr}"),
 };
 
+// The basic character that stands before each extended character, in the order of the two
+// ranges above. A decoder that knows the extended sets deletes the character before an
+// extended one and writes the extended one in its place; one that does not shows this
+// character. The nearest letter or sign of the basic set, never a blank: a blank typed before
+// a sign must stay on screen.
+// clang-format off
+constexpr char16_t kFallback12[33] = u"AEOUUu'!" u"+'-cs.\"\"" u"AACEEEeI" u"IiOUuU\"\"";
+constexpr char16_t kFallback13[33] = u"AaIIiOoO" u"o[]/'-!-" u"AaOosYo!" u"AaOo++++";
+// clang-format on
+
 // 0x1120 to 0x112F.
 constexpr const char16_t *kMidRow[16] = {
     u"{Wh}", u"{WhU}", u"{Gr}", u"{GrU}", u"{Bl}", u"{BlU}", u"{Cy}", u"{CyU}",
@@ -131,6 +141,14 @@ std::optional<QString> SCCTables::entity(QStringView hex) const
     return *it;
 }
 
+std::optional<char32_t> SCCTables::fallback(QStringView entity) const
+{
+    const auto it = m_fallback.constFind(entityKey(entity));
+    if (it == m_fallback.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
 void SCCTables::buildOddParityTable()
 {
     for (int v = 0; v < 128; ++v) {
@@ -156,10 +174,14 @@ void SCCTables::buildLookupTables()
     }
     for (int i = 0; i < 16; ++i)
         mapCharTwoChannels(0x1130 + i, text(kSpecial[i]));
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < 32; ++i) {
         mapCharTwoChannels(0x1220 + i, text(kExtended12[i]));
-    for (int i = 0; i < 32; ++i)
+        m_fallback.insert(entityKey(text(kExtended12[i])), kFallback12[i]);
+    }
+    for (int i = 0; i < 32; ++i) {
         mapCharTwoChannels(0x1320 + i, text(kExtended13[i]));
+        m_fallback.insert(entityKey(text(kExtended13[i])), kFallback13[i]);
+    }
     for (int i = 0; i < 16; ++i)
         mapCharTwoChannels(0x1120 + i, QString::fromUtf16(kMidRow[i]));
     for (int i = 0; i < 16; ++i)

@@ -33,6 +33,10 @@ public:
     /// The entity of a code word or byte in either letter case; none when the table has none.
     /// Control codes are found in their channel-1 and channel-2 forms only.
     std::optional<QString> entity(QStringView hex) const;
+    /// For an extended character (either extended set, mnemonics such as "{copy}" included):
+    /// the basic character a decoder without the extended sets shows in its place, which is
+    /// written before it. None for every other entity.
+    std::optional<char32_t> fallback(QStringView entity) const;
     /// The odd-parity form of a 7-bit value as two lowercase hexadecimal digits.
     QString parity(int value) const { return m_oddParity[value & 0x7F]; }
 
@@ -56,6 +60,7 @@ private:
     std::array<QString, 128> m_oddParity;
     QHash<QString, QString> m_hexToEntity;
     std::array<QHash<QString, QString>, 4> m_entityToChannel;
+    QHash<QString, char32_t> m_fallback; // entity key to basic character
 };
 
 } // namespace Qix

@@ -144,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"raw_word_of_three_digits", u"{#942}"_s, 1, {}, u"91b6"_s, {u"{#942}"_s}},
         LineCase{"raw_word_of_other_characters", u"{#94\t0}"_s, 1, {}, u"91b6"_s, {u"{#94\t0}"_s}},
         LineCase{"raw_word_not_hexadecimal", u"{#zz20}"_s, 1, {}, u"91b6"_s, {u"{#zz20}"_s}},
-        LineCase{"asterisk", u"*"_s, 1, {}, u"92a8"_s, {}},
+        LineCase{"asterisk", u"*"_s, 1, {}, u"ab80 92a8"_s, {}},
         LineCase{"division_sign_typed", u"÷"_s, 1, {}, u"91b6"_s, {u"÷"_s}},
-        LineCase{"vertical_line", u"|"_s, 1, {}, u"1337"_s, {}},
+        LineCase{"vertical_line", u"|"_s, 1, {}, u"a180 1337"_s, {}},
         LineCase{"closing_brace_alone", u"}"_s, 1, {}, u"91b6"_s, {u"}"_s}},
-        LineCase{"braces_by_name", u"{lb}x{rb}"_s, 1, {}, u"1329 f880 132a"_s, {}},
+        LineCase{"braces_by_name", u"{lb}x{rb}"_s, 1, {}, u"5b80 1329 f85d 132a"_s, {}},
         LineCase{"unclosed_mnemonic_at_the_end", u"x{abc"_s, 1, {}, u"f880"_s, {u"{abc"_s}},
         LineCase{"unknown_on_channel_2_uses_its_pound", u"÷"_s, 2, {}, u"19b6"_s, {u"÷"_s}},
         LineCase{"unknown_mnemonic_on_channel_4", u"{XYZ}"_s, 4, {}, u"19b6"_s, {u"{XYZ}"_s}},
@@ -166,7 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"÷"_s, u"{xyz}"_s}},
         LineCase{
             "character_beyond_the_basic_plane_is_one_value", u"😀"_s, 1, {}, u"91b6"_s, {u"😀"_s}},
-        LineCase{"empty_text_and_prefix", u""_s, 1, {}, u""_s, {}}),
+        LineCase{"empty_text_and_prefix", u""_s, 1, {}, u""_s, {}},
+        // An extended character takes the place of the one before it: its fallback goes first.
+        LineCase{"extended_after_its_fallback", u"Köln"_s, 1, {}, u"cbef 13b3 ec6e"_s, {}},
+        LineCase{"fallback_typed_by_hand", u"uü"_s, 1, {}, u"7580 9225"_s, {}},
+        LineCase{"fallback_without_the_hand", u"ü"_s, 1, {}, u"7580 9225"_s, {}},
+        LineCase{"fallback_before_each", u"üü"_s, 1, {}, u"7580 9225 7580 9225"_s, {}},
+        LineCase{"fallback_letter_case_counts", u"aÄ"_s, 1, {}, u"61c1 13b0"_s, {}},
+        LineCase{"fallback_on_channel_2", u"Ö"_s, 2, {}, u"4f80 9b32"_s, {}},
+        LineCase{"fallback_of_a_mnemonic", u"{copy}"_s, 1, {}, u"e380 92ab"_s, {}},
+        LineCase{"fallback_after_a_blank", u"a ’"_s, 1, {}, u"6120 a780 9229"_s, {}},
+        LineCase{"fallback_after_a_preamble", u"{1500}Ü"_s, 1, {}, u"9470 d580 92a4"_s, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 class SCCFile : public testing::Test, public PluginTest
@@ -186,6 +196,11 @@ protected:
     SCCPlugin plugin;
 };
 
+const QString kNoDisplayWarning
+    = u"SCC Export Warning: These captions contain no display codes, so players will show "
+      u"nothing. / Add a prefix such as {RCL}{ENM}{1500} and end each caption with {EOC}, or "
+      u"start roll-up captions with {RU2}."_s;
+
 TEST_F(SCCFile, writes_header_and_one_caption_line_per_record)
 {
     useDocument(u"[00:00:00;00] Hi! [00:00:01;15] {NOP}{EDM}"_s, TimeCode::Rate2997Drop);
@@ -195,7 +210,86 @@ TEST_F(SCCFile, writes_header_and_one_caption_line_per_record)
     EXPECT_EQ(readFile(path(u"out.scc"_s)), "Scenarist_SCC V1.0\n\n"
                                             "00:00:00;00\t9420 94ae 9470 c8e9 a180\n\n"
                                             "00:00:01;15\t942c\n\n");
-    EXPECT_TRUE(pluginDialogs.messages.isEmpty());
+    // Loaded but never shown: no caption ends with {EOC}.
+    EXPECT_EQ(pluginDialogs.messages, QStringList{kNoDisplayWarning});
+}
+
+struct DisplayCase
+{
+    const char *name;
+    QString transcript;
+    QString prefix;
+    bool warned;
+};
+
+class SCCDisplayCodes : public testing::TestWithParam<DisplayCase>, public PluginTest
+{
+};
+
+TEST_P(SCCDisplayCodes, warn_when_no_caption_can_show)
+{
+    const DisplayCase &c = GetParam();
+    useDocument(c.transcript, TimeCode::Rate2997Drop);
+    for (const qint64 channel : {1, 2, 3, 4}) {
+        context.prepareForExport();
+        pluginDialogs.messages.clear();
+        context.pluginSettings().put(u"scc.channel"_s, channel);
+        context.pluginSettings().put(u"scc.prefix"_s, c.prefix);
+        context.pluginSettings().put(u"scc.export_file"_s, path(u"out.scc"_s));
+        SCCPlugin plugin;
+        plugin.exportToFile(context);
+        EXPECT_FALSE(context.hasErrors());
+        EXPECT_TRUE(QFile::exists(path(u"out.scc"_s)));
+        EXPECT_EQ(pluginDialogs.messages,
+                  c.warned ? QStringList{kNoDisplayWarning} : QStringList{})
+            << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SCCDisplayCodes,
+    testing::Values(
+        DisplayCase{"default_options", u"[00:00:01;00] Hello [00:00:02;00] there"_s, {}, true},
+        DisplayCase{"loaded_and_erased_only", u"[00:00:01;00] {RCL}Hello{EDM}{ENM}"_s, {}, true},
+        DisplayCase{"end_of_caption_in_one", u"[00:00:01;00] Hello [00:00:02;00] there{EOC}"_s,
+                    kPrefix, false},
+        DisplayCase{"end_of_caption_in_the_prefix", u"[00:00:01;00] Hello"_s, u"{eoc}"_s, false},
+        DisplayCase{"roll_up", u"[00:00:01;00] {RU2}{CR}Hello"_s, {}, false},
+        DisplayCase{"roll_up_of_four", u"[00:00:01;00] {RU4}Hello"_s, {}, false},
+        DisplayCase{"direct_captioning", u"[00:00:01;00] {RDC}Hello"_s, {}, false},
+        DisplayCase{"raw_end_of_caption", u"[00:00:01;00] Hello{#942F}"_s, {}, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A decoder cuts every row at 32 columns: the captions with a longer row are listed by their
+// time code as the transcript shows it, each once, so the user can break them.
+TEST_F(SCCFile, lists_the_captions_with_rows_a_decoder_cuts)
+{
+    const QString thirtyTwo = u"Thirty-two columns on this row.."_s;
+    ASSERT_EQ(thirtyTwo.size(), 32);
+    useDocument(u"[00:00:01.00] "_s + thirtyTwo + u"{EOC}\n"_s         // fits
+                    + u"[00:00:02.00] "_s + thirtyTwo + u"!{EOC}\n"_s   // 33
+                    + u"[00:00:03.00] {1504}"_s + thirtyTwo + u"{EOC}\n"_s // indented
+                    + u"[00:00:04.00] {1428}Short{1500}"_s + thirtyTwo + u"{EOC}\n"_s
+                    + u"[00:00:05.00] {1400}"_s + thirtyTwo + u"{1500}"_s + thirtyTwo
+                    + u"{EOC}\n"_s // two full rows
+                    + u"[00:00:06.00] {1400}Grüße, Köln, Ærø? No: Grüße aus Köln!{EOC}\n"_s
+                    + u"[00:00:07.00] {1400}Grüße aus Köln, schöne Grüße!{EOC}\n"_s
+                    + u"[00:00:08.00] {1400}"_s + thirtyTwo + u"{I}{EOC}\n"_s
+                    + u"[00:00:09.00] {1400}"_s + thirtyTwo + u"{BS}!{EOC}\n"_s
+                    + u"[00:00:10.00] {RU2}"_s + thirtyTwo + u"{CR}"_s + thirtyTwo + u"{EOC}\n"_s
+                    + u"[00:00:11.00] {1400}{TO3}"_s + thirtyTwo.left(30) + u"{EOC}"_s,
+                25);
+    configure(1, {}, path(u"out.scc"_s));
+    plugin.exportToFile(context);
+    EXPECT_FALSE(context.hasErrors());
+    EXPECT_TRUE(QFile::exists(path(u"out.scc"_s)));
+    const QString longRows = u"SCC Export Warning: The following captions have rows longer than "
+                             u"32 characters, which caption decoders cut off / "_s;
+    ASSERT_EQ(pluginDialogs.messages.size(), 2) << pluginDialogs.messages.join(u'\n').toStdString();
+    EXPECT_EQ(pluginDialogs.messages[1], longRows + u"[00:00:02.00], [00:00:03.00], [00:00:04.00], "
+                                                    u"[00:00:06.00], [00:00:08.00], [00:00:11.00]"_s);
+    // "Æ" has no code: listed first, as before.
+    EXPECT_TRUE(pluginDialogs.messages[0].endsWith(u" / Æ"_s));
 }
 
 TEST_F(SCCFile, other_rates_are_written_as_non_drop_time_code)
@@ -208,7 +302,7 @@ TEST_F(SCCFile, other_rates_are_written_as_non_drop_time_code)
 
 TEST_F(SCCFile, lists_what_has_no_code_once_the_file_is_written)
 {
-    useDocument(u"[00:00:00;00] a\tb\n÷ [00:00:01;00] {xyz} ÷"_s, TimeCode::Rate2997Drop);
+    useDocument(u"[00:00:00;00] a\tb\n÷ [00:00:01;00] {xyz} ÷{EOC}"_s, TimeCode::Rate2997Drop);
     configure(1, {}, path(u"out.scc"_s));
     plugin.exportToFile(context);
     EXPECT_FALSE(context.hasErrors());
@@ -251,6 +345,53 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"channel_negative", -2, true, u"SCC export channel should be 1-4, not -2"_s},
         SettingsCase{"no_file", 1, false, u"Export file is undefined."_s}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A label has two digits of hours and no sign in every reader: a caption outside them refuses
+// the export, and no file is written.
+TEST_F(SCCFile, refuses_labels_outside_two_digit_hours)
+{
+    struct Case
+    {
+        QString transcript;
+        qint64 fps;
+        QString error; // none: written
+        QByteArray lastLabel;
+    };
+    const Case cases[] = {
+        {u"[00:00:01;00] A{EOC} [99:59:59;29] B{EOC}"_s, TimeCode::Rate2997Drop, {},
+         "99:59:59;29"},
+        // Non-drop labels at 29.97 fall behind the clock: 100.1 hours are labelled about 100.
+        {u"[100:05:59.00] B{EOC}"_s, 30, {}, "99:59:58:19"},
+        {u"[00:00:01;00] A{EOC} [100:00:00;00] B{EOC} [101:00:00;00] C"_s,
+         TimeCode::Rate2997Drop,
+         u"SCC time codes run from 00:00:00;00 to 99:59:59;29, so the caption at "
+         u"100:00:00;00 cannot be written."_s,
+         {}},
+        {u"[100:06:01.00] B{EOC}"_s, 25,
+         u"SCC time codes run from 00:00:00:00 to 99:59:59:29, so the caption at "
+         u"100:00:00:19 cannot be written."_s,
+         {}},
+        {u"[-00:00:01;00] B{EOC}"_s, TimeCode::Rate2997Drop,
+         u"SCC time codes run from 00:00:00;00 to 99:59:59;29, so the caption at "
+         u"-00:00:01;00 cannot be written."_s,
+         {}},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(path(u"out.scc"_s));
+        context.prepareForExport();
+        pluginDialogs.messages.clear();
+        useDocument(c.transcript, c.fps);
+        configure(1, kPrefix, path(u"out.scc"_s));
+        plugin.exportToFile(context);
+        EXPECT_EQ(context.errors(), c.error) << c.transcript.toStdString();
+        EXPECT_EQ(QFile::exists(path(u"out.scc"_s)), c.error.isEmpty());
+        EXPECT_TRUE(pluginDialogs.messages.isEmpty());
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(readFile(path(u"out.scc"_s)).contains("\n" + c.lastLabel + "\t"))
+                << readFile(path(u"out.scc"_s)).toStdString();
+        }
+    }
+}
 
 TEST_F(SCCFile, a_file_that_cannot_be_written_is_reported_and_the_old_one_kept)
 {

@@ -91,6 +91,57 @@ TEST_F(SCCReaders, ffmpeg_reads_each_caption_with_its_text_and_times)
     EXPECT_EQ(cues, expected);
 }
 
+struct TypedCase
+{
+    QString typed;
+    QString shown;
+};
+
+// Accented words of the extended sets show as typed, with or without the fallback typed by
+// hand; a row over 32 columns shows its first 32 and is the one warning.
+TEST_F(SCCReaders, ffmpeg_shows_captions_as_typed)
+{
+    const QString tooLong = u"This caption row runs past 32, so"_s + u" it's cut"_s;
+    const TypedCase cases[] = {
+        {u"Grüße aus Köln"_s, u"Grüße aus Köln"_s},
+        {u"Äpfel, Öl, Übermaß"_s, u"Äpfel, Öl, Übermaß"_s},
+        {u"Gruüsße aus Koöln"_s, u"Grüße aus Köln"_s},
+        {u"À bientôt, Noël! Où? Être naïf"_s, u"À bientôt, Noël! Où? Être naïf"_s},
+        {u"«Ça va?» dit Île, Ève"_s, u"«Ça va?» dit Île, Ève"_s},
+        {u"\"«CÇa va?\"» EÈve"_s, u"«Ça va?» Ève"_s},
+        {u"¡Hola! ¿Qué tal, Ángel?"_s, u"¡Hola! ¿Qué tal, Ángel?"_s},
+        {u"Úrsula, pingüino, Ñandú"_s, u"Úrsula, pingüino, Ñandú"_s},
+        {u"!¡Hola! UÚrsula"_s, u"¡Hola! Úrsula"_s},
+        {u"São João, irmãos põem Õ"_s, u"São João, irmãos põem Õ"_s},
+        {u"Ídolo, Ìsola, Òpera, è à"_s, u"Ídolo, Ìsola, Òpera, è à"_s},
+        {u"Saão Joaão OÕ"_s, u"São João Õ"_s},
+        {u"Åse på Øen, så søde"_s, u"Åse på Øen, så søde"_s},
+        // ffmpeg draws the dash, the single quotes and the bullet with look-alikes of its own.
+        {u"\u201CHi\u201D, {copy} 2024"_s, u"\u201CHi\u201D, \u00A9 2024"_s},
+        {tooLong, tooLong.left(32)},
+    };
+    QString transcript;
+    for (qsizetype i = 0; i < std::size(cases); ++i)
+        transcript += u"[00:00:%1;00] "_s.arg(2 * i + 1, 2, 10, QLatin1Char('0')) + cases[i].typed
+                      + u"{EOC}\n"_s;
+    transcript += u"[00:00:40;00] {EDM}"_s;
+    useDocument(transcript, TimeCode::Rate2997Drop);
+    context.pluginSettings().put(u"scc.channel"_s, qint64(1));
+    context.pluginSettings().put(u"scc.prefix"_s, u"{RCL}{ENM}{1500}"_s);
+    context.pluginSettings().put(u"scc.export_file"_s, path(u"typed.scc"_s));
+    SCCPlugin plugin;
+    plugin.exportToFile(context);
+    ASSERT_FALSE(context.hasErrors()) << context.errors().toStdString();
+    EXPECT_EQ(pluginDialogs.messages,
+              QStringList{u"SCC Export Warning: The following captions have rows longer than 32 "
+                          u"characters, which caption decoders cut off / [00:00:29;00]"_s});
+
+    QList<Cue> cues = readSubrip(ffmpeg(path(u"typed.scc"_s), u"srt"_s));
+    ASSERT_EQ(cues.size(), std::size(cases));
+    for (qsizetype i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(untagged(cues[i].text), cases[i].shown) << cases[i].typed.toStdString();
+}
+
 TEST_F(SCCReaders, ffmpeg_places_each_row_below_the_one_before)
 {
     QString transcript;
