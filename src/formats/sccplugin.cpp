@@ -146,11 +146,10 @@ void SCCPlugin::exportToFile(ForeignDataContext &context)
     for (qsizetype i = 1; i <= dom.recordCount(); ++i) {
         const TimeCodeFields label = dom.getNthRecord(i)->timeIN.fields(rate);
         if (label.negative || label.hours > 99) {
-            context.reportError(u"SCC time codes run from "_s + timeLabel(TimeCode(), dropFrame)
-                                + u" to "_s + (dropFrame ? u"99:59:59;29"_s : u"99:59:59:29"_s)
-                                + u", so the caption at "_s
-                                + timeLabel(dom.getNthRecord(i)->timeIN, dropFrame)
-                                + u" cannot be written."_s);
+            context.reportError(
+                u"SCC time codes run from "_s + timeLabel(TimeCode(), dropFrame) + u" to "_s
+                + (dropFrame ? u"99:59:59;29"_s : u"99:59:59:29"_s) + u", so the caption at "_s
+                + timeLabel(dom.getNthRecord(i)->timeIN, dropFrame) + u" cannot be written."_s);
             return;
         }
     }
@@ -355,12 +354,31 @@ QString SCCPlugin::importLine(ForeignDataContext &context, const QString &line) 
     QString decoded;
     // A line without data has no words, rather than one empty word.
     if (!data.isEmpty()) {
-        for (const QString &word : data.split(u' '))
-            decoded += decodeSCC(word);
+        // The basic character that ends the text so far, if a word ended with one.
+        char32_t lastBasic = 0;
+        for (const QString &word : data.split(u' ')) {
+            const QString entity = decodeSCC(word);
+            // An extended character takes the place of its fallback on screen, so the
+            // fallback written before it is no text of the caption.
+            const auto fallback = m_tables->fallback(entity);
+            if (fallback && lastBasic == *fallback)
+                decoded.chop(1);
+            decoded += entity;
+            lastBasic = endingBasic(entity);
+        }
     }
     const TranscriptDocument *document = context.document();
     QIX_ASSERT(document, return decoded);
     return document->formatTimeCode(&time) + u' ' + decoded;
+}
+
+char32_t SCCPlugin::endingBasic(const QString &decoded) const
+{
+    if (decoded.isEmpty())
+        return 0;
+    const QChar last = decoded.back();
+    const auto code = m_tables->characterCode(1, last.unicode());
+    return code && code->size() == 2 ? last.unicode() : 0;
 }
 
 QString SCCPlugin::decodeSCC(const QString &word) const

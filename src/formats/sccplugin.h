@@ -65,6 +65,7 @@ public:
     /// when no caption holds a code that puts captions on the screen.
     void exportToFile(ForeignDataContext &context);
     /// The transcript line of one caption line: the document's time code, a blank, the text.
+    /// The fallback written before an extended character is dropped, as a decoder drops it.
     QString importLine(ForeignDataContext &context, const QString &line) const;
     /// Checks the header and sets the context's importContent from the caption lines.
     void importSCC(ForeignDataContext &context, const QString &text);
@@ -85,6 +86,8 @@ public:
     static constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
 
 private:
+    /// The basic character that the decoded text of a word ends with; 0 for another ending.
+    char32_t endingBasic(const QString &decoded) const;
     void reportUnknownEntities(ForeignDataContext &context, const SCCUnknownValues &unknown) const;
 
     std::unique_ptr<SCCTables> m_tables;

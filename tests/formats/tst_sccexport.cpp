@@ -240,8 +240,7 @@ TEST_P(SCCDisplayCodes, warn_when_no_caption_can_show)
         plugin.exportToFile(context);
         EXPECT_FALSE(context.hasErrors());
         EXPECT_TRUE(QFile::exists(path(u"out.scc"_s)));
-        EXPECT_EQ(pluginDialogs.messages,
-                  c.warned ? QStringList{kNoDisplayWarning} : QStringList{})
+        EXPECT_EQ(pluginDialogs.messages, c.warned ? QStringList{kNoDisplayWarning} : QStringList{})
             << "channel " << channel;
     }
 }
@@ -266,8 +265,8 @@ TEST_F(SCCFile, lists_the_captions_with_rows_a_decoder_cuts)
 {
     const QString thirtyTwo = u"Thirty-two columns on this row.."_s;
     ASSERT_EQ(thirtyTwo.size(), 32);
-    useDocument(u"[00:00:01.00] "_s + thirtyTwo + u"{EOC}\n"_s         // fits
-                    + u"[00:00:02.00] "_s + thirtyTwo + u"!{EOC}\n"_s   // 33
+    useDocument(u"[00:00:01.00] "_s + thirtyTwo + u"{EOC}\n"_s             // fits
+                    + u"[00:00:02.00] "_s + thirtyTwo + u"!{EOC}\n"_s      // 33
                     + u"[00:00:03.00] {1504}"_s + thirtyTwo + u"{EOC}\n"_s // indented
                     + u"[00:00:04.00] {1428}Short{1500}"_s + thirtyTwo + u"{EOC}\n"_s
                     + u"[00:00:05.00] {1400}"_s + thirtyTwo + u"{1500}"_s + thirtyTwo
@@ -286,8 +285,9 @@ TEST_F(SCCFile, lists_the_captions_with_rows_a_decoder_cuts)
     const QString longRows = u"SCC Export Warning: The following captions have rows longer than "
                              u"32 characters, which caption decoders cut off / "_s;
     ASSERT_EQ(pluginDialogs.messages.size(), 2) << pluginDialogs.messages.join(u'\n').toStdString();
-    EXPECT_EQ(pluginDialogs.messages[1], longRows + u"[00:00:02.00], [00:00:03.00], [00:00:04.00], "
-                                                    u"[00:00:06.00], [00:00:08.00], [00:00:11.00]"_s);
+    EXPECT_EQ(pluginDialogs.messages[1], longRows
+                                             + u"[00:00:02.00], [00:00:03.00], [00:00:04.00], "
+                                               u"[00:00:06.00], [00:00:08.00], [00:00:11.00]"_s);
     // "Æ" has no code: listed first, as before.
     EXPECT_TRUE(pluginDialogs.messages[0].endsWith(u" / Æ"_s));
 }
@@ -358,8 +358,7 @@ TEST_F(SCCFile, refuses_labels_outside_two_digit_hours)
         QByteArray lastLabel;
     };
     const Case cases[] = {
-        {u"[00:00:01;00] A{EOC} [99:59:59;29] B{EOC}"_s, TimeCode::Rate2997Drop, {},
-         "99:59:59;29"},
+        {u"[00:00:01;00] A{EOC} [99:59:59;29] B{EOC}"_s, TimeCode::Rate2997Drop, {}, "99:59:59;29"},
         // Non-drop labels at 29.97 fall behind the clock: 100.1 hours are labelled about 100.
         {u"[100:05:59.00] B{EOC}"_s, 30, {}, "99:59:58:19"},
         {u"[00:00:01;00] A{EOC} [100:00:00;00] B{EOC} [101:00:00;00] C"_s,
@@ -367,11 +366,13 @@ TEST_F(SCCFile, refuses_labels_outside_two_digit_hours)
          u"SCC time codes run from 00:00:00;00 to 99:59:59;29, so the caption at "
          u"100:00:00;00 cannot be written."_s,
          {}},
-        {u"[100:06:01.00] B{EOC}"_s, 25,
+        {u"[100:06:01.00] B{EOC}"_s,
+         25,
          u"SCC time codes run from 00:00:00:00 to 99:59:59:29, so the caption at "
          u"100:00:00:19 cannot be written."_s,
          {}},
-        {u"[-00:00:01;00] B{EOC}"_s, TimeCode::Rate2997Drop,
+        {u"[-00:00:01;00] B{EOC}"_s,
+         TimeCode::Rate2997Drop,
          u"SCC time codes run from 00:00:00;00 to 99:59:59;29, so the caption at "
          u"-00:00:01;00 cannot be written."_s,
          {}},

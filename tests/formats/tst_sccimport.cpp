@@ -91,6 +91,21 @@ TEST_F(SCCImport, caption_lines_become_transcript_lines)
                   + u"[00:00:02.00] {RCL}{}{RCL}{}"_s);
 }
 
+// The basic character before an extended one is its stand-in for decoders without the extended
+// sets: when it is the fallback it is dropped, as a decoder drops it; any other stays.
+TEST_F(SCCImport, fallbacks_before_extended_characters_are_dropped)
+{
+    EXPECT_EQ(imported(u"Scenarist_SCC V1.0\n\n"
+                       u"00:00:01:00\tc7f2 7580 9225 7380 1334 e520 6175 7320 cbef 13b3 ec6e\n\n"
+                       u"00:00:02:00\tc7f2 9225 1334 e580\n\n"      // no fallbacks: kept
+                       u"00:00:03:00\t61c1 13b0 6180 13b0\n\n"      // "A" before "Ä", "a" not
+                       u"00:00:04:00\t7580 9470 9225 e380 92ab\n\n" // a code between
+                       u"00:00:05:00\t7575 9225 9225\n"_s),
+              u"[00:00:01.00] Grüße aus Köln"_s + nl + u"[00:00:02.00] Grüße"_s + nl
+                  + u"[00:00:03.00] aÄaÄ"_s + nl + u"[00:00:04.00] u{1500}ü{copy}"_s + nl
+                  + u"[00:00:05.00] uüü"_s);
+}
+
 TEST_F(SCCImport, time_codes_are_read_at_29_97_and_shown_in_the_documents_form)
 {
     doc->setTimecodeFPS(TimeCode::RateMilliseconds);
@@ -197,7 +212,10 @@ TEST_P(SCCRoundTrip, export_then_import_gives_the_same_captions)
 {
     const int channel = GetParam();
     const QString transcript
-        = u"[00:00:01;00] {RCL}{ENM}{1504U}Héllo, “world” {1/2}{note} ¿Qué? *|\\ {lb}x{rb}{EOC}"_s
+        = u"[00:00:01;00] {RCL}{ENM}{1404U}Héllo, “world” {1/2}{note}{1504U}¿Qué? *|\\ {lb}x{rb}"_s
+          u"{EOC}"_s
+          + BaseTextFormat::nativeLineEnding()
+          + u"[00:00:02;00] {RCL}{ENM}{1500}Grüße, Köln, «Ça» São Øre ¡Sí!{EOC}"_s
           + BaseTextFormat::nativeLineEnding() + u"[00:00:03;12] {EDM}"_s;
     useDocument(transcript, TimeCode::Rate2997Drop);
     context.pluginSettings().put(u"scc.channel"_s, qint64(channel));
@@ -219,6 +237,7 @@ TEST_P(SCCRoundTrip, export_then_import_gives_the_same_captions)
     }
 
     doc->setTranscript(TranscriptContent::fromPlainText(context.importContent()));
+    pluginDialogs.messages.clear();
     context.pluginSettings().put(u"scc.export_file"_s, path(u"second.scc"_s));
     context.prepareForExport();
     plugin.exportToFile(context);

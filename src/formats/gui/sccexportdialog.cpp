@@ -58,7 +58,7 @@ SCCExportDialog::SCCExportDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(u"Export to SCC"_s);
-    setFixedSize(432, 149);
+    setFixedSize(432, 166);
     setSizeGripEnabled(false);
 
     m_staticText1 = label(this, u"StaticText1"_s, u"Channel:"_s, QRect(20, 14, 100, 20));
@@ -80,11 +80,15 @@ SCCExportDialog::SCCExportDialog(QWidget *parent)
         u"Codes (or text) that will be placed at the start of every SCC line. You can suppress "
         u"the prefix for a given caption by including \"{NOP}\" on that line."_s);
 
-    m_cancelButton = button(this, u"CancelButton"_s, u"Cancel"_s, QRect(240, 109, 80, 20));
+    // Without a display code in the prefix or the captions, players show nothing.
+    m_prefixHint = note(this, u"PrefixHint"_s, u"e.g. {RCL}{ENM}{1500}; captions end with {EOC}"_s,
+                        QRect(132, 100, 280, 16));
+
+    m_cancelButton = button(this, u"CancelButton"_s, u"Cancel"_s, QRect(240, 126, 80, 20));
     m_cancelButton->setCancelRole(true);
     connect(m_cancelButton, &QPushButton::clicked, this, &SCCExportDialog::CancelButton_Action);
 
-    m_exportButton = button(this, u"ExportButton"_s, u"Export..."_s, QRect(332, 109, 80, 20));
+    m_exportButton = button(this, u"ExportButton"_s, u"Export..."_s, QRect(332, 126, 80, 20));
     m_exportButton->setDefaultRole(true);
     connect(m_exportButton, &QPushButton::clicked, this, &SCCExportDialog::ExportButton_Action);
 

@@ -41,6 +41,8 @@ public:
 
     QComboBox *channelPopup() const { return m_channelPopup; }
     QPlainTextEdit *prefixField() const { return m_prefixField; }
+    /// The line under the prefix that names the codes players need to show a caption.
+    QLabel *prefixHint() const { return m_prefixHint; }
     KV_PushButton *cancelButton() const { return m_cancelButton; }
     KV_PushButton *exportButton() const { return m_exportButton; }
 
@@ -57,6 +59,7 @@ private:
     QComboBox *m_channelPopup = nullptr;
     QLabel *m_staticText2 = nullptr;
     QPlainTextEdit *m_prefixField = nullptr;
+    QLabel *m_prefixHint = nullptr;
     KV_PushButton *m_cancelButton = nullptr;
     KV_PushButton *m_exportButton = nullptr;
 };

@@ -37,7 +37,7 @@ TEST_F(SCCDialog, window_and_controls)
 {
     SCCExportDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), u"Export to SCC"_s);
-    EXPECT_EQ(dialog.size(), QSize(432, 149));
+    EXPECT_EQ(dialog.size(), QSize(432, 166));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinMaxButtonsHint);
@@ -67,11 +67,18 @@ TEST_F(SCCDialog, window_and_controls)
               u"Codes (or text) that will be placed at the start of every SCC line. You can "
               u"suppress the prefix for a given caption by including \"{NOP}\" on that line."_s);
 
+    // Under the prefix, the codes players need.
+    const QLabel *hint = dialog.prefixHint();
+    EXPECT_EQ(hint->text(), u"e.g. {RCL}{ENM}{1500}; captions end with {EOC}"_s);
+    EXPECT_EQ(hint->geometry(), QRect(132, 100, 280, 16));
+    EXPECT_GE(hint->y(), prefix->geometry().bottom());
+    EXPECT_LT(hint->geometry().bottom(), dialog.exportButton()->y());
+
     // "Export..." stands left of "Cancel".
     EXPECT_EQ(dialog.exportButton()->text(), u"Export..."_s);
     EXPECT_EQ(dialog.cancelButton()->text(), u"Cancel"_s);
-    EXPECT_EQ(dialog.exportButton()->geometry(), QRect(240, 109, 80, 20));
-    EXPECT_EQ(dialog.cancelButton()->geometry(), QRect(332, 109, 80, 20));
+    EXPECT_EQ(dialog.exportButton()->geometry(), QRect(240, 126, 80, 20));
+    EXPECT_EQ(dialog.cancelButton()->geometry(), QRect(332, 126, 80, 20));
     EXPECT_TRUE(dialog.exportButton()->isDefault());
     EXPECT_TRUE(dialog.cancelButton()->isCancelRole());
 
