@@ -201,7 +201,8 @@ TEST_F(SCCDialog, return_runs_export_and_escape_cancel)
 TEST_F(SCCDialog, plugin_export_through_the_dialogs)
 {
     runner.addAnswer(ChosenFile{path(u"talk.scc"_s)});
-    runner.addAnswer(DialogAnswer::Action); // the warning
+    runner.addAnswer(DialogAnswer::Action); // the warnings
+    runner.addAnswer(DialogAnswer::Action);
     whenShown<SCCExportDialog>([](SCCExportDialog *dialog) {
         dialog->channelPopup()->setCurrentIndex(1);
         dialog->exportButton()->click();
@@ -210,11 +211,15 @@ TEST_F(SCCDialog, plugin_export_through_the_dialogs)
     ForeignDataPlugin::getPlugin(u"scc"_s)->exportTranscript(context);
     EXPECT_FALSE(context.hasErrors()) << context.errors().toStdString();
     EXPECT_EQ(readFile(path(u"talk.scc"_s)), "Scenarist_SCC V1.0\n\n00:00:00:00\tc8e9 19b6\n\n");
-    ASSERT_EQ(runner.messages().size(), 1);
+    ASSERT_EQ(runner.messages().size(), 2);
     EXPECT_EQ(runner.messages().first().title, u"SCC Export Warning"_s);
     EXPECT_EQ(runner.messages().first().message,
               u"The following values have no SCC equivalent and were converted to '£'"_s);
     EXPECT_EQ(runner.messages().first().explanation, u"÷"_s);
+    // Without a prefix nor a code in the caption, nothing would show.
+    EXPECT_EQ(runner.messages().last().title, u"SCC Export Warning"_s);
+    EXPECT_EQ(runner.messages().last().message,
+              u"These captions contain no display codes, so players will show nothing."_s);
 
     // The next export from the window offers the last choices again.
     whenShown<SCCExportDialog>([](SCCExportDialog *dialog) {
