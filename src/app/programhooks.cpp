@@ -18,6 +18,7 @@
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogrunner.h"
 #include "base/gui/dialogutilities.h"
+#include "base/util/qixweb.h"
 #include "input/combinedgameinput.h"
 #include "input/evdevgameinput.h"
 #include "input/gui/captureshortcutdialog.h"
@@ -64,6 +65,7 @@
 #include "ui/menustartup.h"
 #include "window/gui/transcriptwindow.h"
 #include "ui/recentfilemanager.h"
+#include "window/gui/preferenceswindow.h"
 #include "window/gui/searchoptions.h"
 
 #include <QApplication>
@@ -102,6 +104,7 @@ ProgramStartupHooks::~ProgramStartupHooks()
     delete m_libraryWindow.data();
     m_transcription.reset();
     delete m_modelsWindow.data();
+    delete m_preferencesWindow.data();
     m_models.reset();
     m_library.reset();
     if (m_shortcuts)
@@ -204,6 +207,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return m_shortcuts && m_inputDevices && m_dialogUtilities;
     case MenuCommandTarget::ShortcutEditor:
         return m_shortcuts && m_dialogUtilities;
+    case MenuCommandTarget::Preferences:
+        return m_settings.preferences() && m_app();
     default:
         return false;
     }
@@ -357,8 +362,10 @@ void ProgramStartupHooks::createModelManager()
     transcription.preferences = [this] { return m_settings.preferences(); };
     transcription.dialogs = &m_dialogs;
     transcription.showModelsWindow = [this] { showModelsWindow(); };
-    // There is no preferences window yet whose controls would show the change.
-    transcription.preferencesChanged = {};
+    transcription.preferencesChanged = [this] {
+        if (m_dialogUtilities)
+            m_dialogUtilities->dlgUpdatePreferences();
+    };
     transcription.createPane = [this](QWidget *parent, TranscriptionPaneEvents events)
         -> std::unique_ptr<TranscriptionPane> {
         WhisperPaneRoles roles;
@@ -393,6 +400,53 @@ ManageModelsWindow *ProgramStartupHooks::modelsWindow()
         m_modelsWindow = window;
     }
     return m_modelsWindow;
+}
+
+void ProgramStartupHooks::setDialogUtilities(DialogUtilities *dialogs)
+{
+    m_dialogUtilities = dialogs;
+    if (dialogs) {
+        dialogs->setPreferencesUpdater([this] {
+            // A window never opened shows the preferences as they are when it is made.
+            if (m_preferencesWindow)
+                m_preferencesWindow->preferencesChanged();
+        });
+    }
+}
+
+PreferencesWindow *ProgramStartupHooks::preferencesWindow()
+{
+    App *app = m_app();
+    AppPreferences *preferences = m_settings.preferences();
+    if (!app || !preferences)
+        return nullptr;
+    if (!m_preferencesWindow) {
+        const auto openUrl = [](const QUrl &address) { return QDesktopServices::openUrl(address); };
+        PreferencesWindowServices services;
+        services.dialogs = &m_dialogs;
+        services.dialogUtilities = m_dialogUtilities;
+        services.menus = &app->menus();
+        services.openUrl = openUrl;
+        services.appQuitting = [this] { return m_app() && m_app()->appQuitting(); };
+        services.general.broadcaster = app->broadcaster();
+        services.general.application = app;
+        services.general.openTelemetryPage = [this, openUrl] {
+            return QixWeb(m_settings.serverURL(), openUrl).openTelemetryPage();
+        };
+        auto *window = new PreferencesWindow(*preferences, std::move(services));
+        app->windowList().add(window, AppWindowList::Kind::Listed);
+        m_preferencesWindow = window;
+    }
+    return m_preferencesWindow;
+}
+
+void ProgramStartupHooks::showPreferencesWindow()
+{
+    if (PreferencesWindow *window = preferencesWindow()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 void ProgramStartupHooks::showModelsWindow()

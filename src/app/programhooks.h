@@ -33,6 +33,7 @@ class ManageModelsWindow;
 class ModelImporter;
 class ModelManager;
 class PreferencesSettings;
+class PreferencesWindow;
 class QuickRefWindow;
 class RecentFileList;
 class SearchOptions;
@@ -90,7 +91,8 @@ public:
     /// The shortcut editor on the run's shortcut set; none before start-up made the set.
     std::unique_ptr<ShortcutEditorDialog> createShortcutEditor();
     /// Asks the trigger-conflict question; not owned.
-    void setDialogUtilities(DialogUtilities *dialogs) { m_dialogUtilities = dialogs; }
+    /// Also the way the preferences window hears of preferences changed elsewhere.
+    void setDialogUtilities(DialogUtilities *dialogs);
     /// Tells which dialogs the menu commands can open; not owned.
     void setDialogFactory(DialogFactory *factory) { m_dialogFactory = factory; }
     void loadLibrary() override;
@@ -116,6 +118,10 @@ public:
     /// None before the floating windows are made.
     QuickRefWindow *shortcutsWindow() const;
     EnterSnippetWindow *snippetsWindow() const;
+    /// The preferences window, made (and shown) on first use; none before the preferences
+    /// are loaded or without the application object.
+    PreferencesWindow *preferencesWindow();
+    void showPreferencesWindow() override;
     void showBackupsWindow() override;
     /// The media-reference inspector on a document the user picks.
     void inspectMediaFileReferences() override;
@@ -179,6 +185,7 @@ private:
     std::unique_ptr<TranscribeWindows> m_transcribeWindows;
     std::unique_ptr<ModelManager> m_models;
     QPointer<ManageModelsWindow> m_modelsWindow;
+    QPointer<PreferencesWindow> m_preferencesWindow;
     std::unique_ptr<TranscriptPreviewHost> m_previewHost;
     std::unique_ptr<WhisperTranscriptionService> m_transcription;
     Telemetry *m_telemetry = nullptr;

@@ -139,19 +139,33 @@ Result<void> AppPreferences::save()
 {
     setFileType(QLatin1StringView(FileType), Schema);
     if (m_file.isEmpty()) {
-        Logger::error(u"settings"_s, u"Cannot save settings: there is no settings folder"_s);
+        logSaveFailure(u"settings"_s, u"Cannot save settings: there is no settings folder"_s);
         return makeError(ErrorCode::NotFound, u"There is no settings folder to save to."_s);
     }
     const QString folder = QFileInfo(m_file).absolutePath();
     if (!QFileInfo(folder).isDir()) {
-        Logger::error(
+        logSaveFailure(
             u"settings"_s,
             u"Cannot save settings: the settings folder %1 is missing"_s.arg(nativePath(folder)));
         return makeError(ErrorCode::NotFound,
                          u"The settings folder %1 is missing."_s.arg(nativePath(folder)));
     }
     keepRejectedFile();
-    return toJSONFile(m_file); // logs its own failure
+    const Result<void> saved = writeJSONFile(m_file);
+    if (!saved)
+        logSaveFailure(u"typedict"_s, writeFailureText(m_file, saved.error()));
+    else
+        m_loggedSaveFailure.clear();
+    return saved;
+}
+
+void AppPreferences::logSaveFailure(const QString &category, const QString &text)
+{
+    // The panes save at every keystroke: the same failure is told once, until a save works.
+    if (text == m_loggedSaveFailure)
+        return;
+    m_loggedSaveFailure = text;
+    Logger::error(category, text);
 }
 
 Result<void> AppPreferences::resetToDefaults()

@@ -60,7 +60,8 @@ public:
     /// beside itself with RejectedSuffix before the next save replaces it. Sends no message.
     void load();
     /// Stamps type and schema and writes the file safely. Failures are logged and returned:
-    /// no file or no settings folder (NotFound), or the write's own error.
+    /// no file or no settings folder (NotFound), or the write's own error. A failure like the
+    /// last one logged is not logged again until a save succeeds.
     Result<void> save();
     /// Removes every entry, then save().
     Result<void> resetToDefaults();
@@ -176,6 +177,7 @@ protected:
 
 private:
     void keepRejectedFile();
+    void logSaveFailure(const QString &category, const QString &text);
     void storeOver(const QString &key, const std::function<Result<void>()> &store);
     void storeBoolean(const QString &key, bool value);
     void storeInteger(const QString &key, qint64 value);
@@ -188,6 +190,7 @@ private:
     bool m_firstRun = true;
     bool m_rejectedFilePending = false;
     QString m_file;
+    QString m_loggedSaveFailure;
 };
 
 } // namespace Qix

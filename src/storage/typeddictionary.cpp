@@ -234,12 +234,20 @@ QString TypedDictionary::toJSONString() const
 
 Result<void> TypedDictionary::toJSONFile(const QString &file) const
 {
-    const Result<void> saved = SafeFileSwapper::saveData(file, toJSON());
-    if (!saved) {
-        Logger::error(u"typedict"_s, u"Unable to write JSON to %1: %2"_s.arg(
-                                         QDir::toNativeSeparators(file), saved.error().detail));
-    }
+    const Result<void> saved = writeJSONFile(file);
+    if (!saved)
+        Logger::error(u"typedict"_s, writeFailureText(file, saved.error()));
     return saved;
+}
+
+Result<void> TypedDictionary::writeJSONFile(const QString &file) const
+{
+    return SafeFileSwapper::saveData(file, toJSON());
+}
+
+QString TypedDictionary::writeFailureText(const QString &file, const Error &error)
+{
+    return u"Unable to write JSON to %1: %2"_s.arg(QDir::toNativeSeparators(file), error.detail);
 }
 
 Result<void> TypedDictionary::loadJSONFile(const QString &file)

@@ -61,6 +61,10 @@ public:
 
     /// Writes toJSON() to the file through SafeFileSwapper; logs and returns the failure.
     Result<void> toJSONFile(const QString &file) const;
+    /// toJSONFile without the log line, for callers that report failures themselves.
+    Result<void> writeJSONFile(const QString &file) const;
+    /// The log line of a failed toJSONFile.
+    static QString writeFailureText(const QString &file, const Error &error);
     /// Makes the top-level object of a UTF-8 JSON file the entries. On failure the entries stay
     /// as they were; unreadable and invalid files are logged, a non-object top level is not.
     Result<void> loadJSONFile(const QString &file);

@@ -114,6 +114,7 @@ public:
         m_steps << "showLibrary";
         return hasLibraryWindow;
     }
+    void showPreferencesWindow() override { m_steps << "showPreferences"; }
     void showWelcomeWizard() override { m_steps << "welcome"; }
     void showBackupsIfPresent() override { m_steps << "backups"; }
     void telemetryLaunched() override { m_steps << "telemetry"; }
@@ -123,7 +124,8 @@ public:
     bool restoreHandled = true;
     bool hasLibraryWindow = true;
     QSet<Qix::MenuCommandTarget> targets{Qix::MenuCommandTarget::DeviceManager,
-                                         Qix::MenuCommandTarget::FootPedalSetup};
+                                         Qix::MenuCommandTarget::FootPedalSetup,
+                                         Qix::MenuCommandTarget::Preferences};
 
 private:
     QStringList &m_steps;

@@ -49,7 +49,8 @@ const QStringList &byDialog()
            u"FileOpenRecent"_s,  u"FileImport"_s,                  u"FileExportList"_s,
            u"MediaEnableShortcuts"_s, u"ViewPixelAspectRatio"_s,    u"HelpLicense"_s,
            u"EditManageDevices"_s, u"HelpReportBug"_s,   u"HelpMakeSuggestion"_s,
-           u"EditSetUpFootPedal"_s, u"AppleCheckforUpdates"_s};
+           u"EditSetUpFootPedal"_s, u"AppleCheckforUpdates"_s,
+           u"EditPreferences"_s};
     return names;
 }
 const QStringList &always()
@@ -64,8 +65,7 @@ const QStringList &always()
 const QStringList &missing()
 {
     static const QStringList names
-        = {u"EditPreferences"_s,
-           u"ToolsShowLibrary"_s,
+        = {u"ToolsShowLibrary"_s,
            u"ToolsManageWhisperModels"_s, u"ToolsShowFirstTimeWizard"_s,
            u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};
     return names;
@@ -276,3 +276,9 @@ TEST_F(AppMenus, document_and_status_windows_show_the_same_bar)
 }
 
 } // namespace
+
+TEST_F(AppMenus, options_opens_the_preferences_window)
+{
+    EXPECT_TRUE(f.app->menus().choose(window, u"EditPreferences"_s));
+    EXPECT_EQ(f.steps.count(u"showPreferences"_s), 1);
+}

@@ -267,6 +267,17 @@ bool DialogUtilities::dlgExport(TranscriptDocument &document, const TimeCode &en
     return dialog->successfulExport();
 }
 
+bool DialogUtilities::canOpen(DialogRole role)
+{
+    return m_factory.canCreate(role);
+}
+
+void DialogUtilities::dlgUpdatePreferences()
+{
+    if (m_preferencesUpdater)
+        m_preferencesUpdater();
+}
+
 void DialogUtilities::dlgExportAdvancedEncoding(BaseTextFormat &format)
 {
     std::unique_ptr<EncodingOptionsDialog> dialog = m_factory.createEncodingOptions();

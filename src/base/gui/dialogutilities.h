@@ -25,6 +25,7 @@ class BaseTextFormat;
 class BugReportDialog;
 class BugReportSources;
 class DialogFactory;
+enum class DialogRole;
 class InputCombo;
 class QZ_Shortcut;
 class TimeCode;
@@ -85,6 +86,8 @@ public:
     // --- openers of the larger dialogs ----------------------------------------------------
     /// The factory the openers make their dialogs with.
     DialogFactory &factory() const { return m_factory; }
+    /// Whether the program makes a dialog of that role (none is made to find out).
+    bool canOpen(DialogRole role);
     void dlgEditShortcuts(QZ_Shortcut *select);
     void dlgEditSnippets(QZ_Shortcut *select);
     bool dlgExport(TranscriptDocument &document, const TimeCode &endTime, const QString &formatId);
@@ -100,6 +103,13 @@ public:
     DialogResult dlgSetTranscriptWidth(QWidget *parent, int width);
     void dlgSetupFootPedal();
     void dlgWordCount(const QString &selectedText, const QString &fullText);
+    /// After a preference that the preferences window shows was changed and saved elsewhere:
+    /// the window, open or hidden, shows the new value. Nothing while the program has none.
+    void dlgUpdatePreferences();
+    void setPreferencesUpdater(std::function<void()> updater)
+    {
+        m_preferencesUpdater = std::move(updater);
+    }
 
     /// The bug-report dialog, configured with its address, project and appendix, not shown.
     /// Fails when there is no such dialog or the address is not https.
@@ -129,6 +139,7 @@ private:
     BugReportSources &m_sources;
     FileDialogFilters m_filters;
     bool m_showingException = false;
+    std::function<void()> m_preferencesUpdater;
 };
 
 } // namespace Qix

@@ -33,32 +33,6 @@ namespace Qix {
 
 namespace {
 
-template<typename Control>
-Control *place(Control *control, const QString &name, const QRect &geometry,
-               const QString &toolTip = {})
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    if (!toolTip.isEmpty())
-        control->setToolTip(toolTip);
-    return control;
-}
-
-QCheckBox *makeCheck(QWidget *parent, const QString &name, const QString &caption,
-                     const QRect &geometry, const QString &toolTip)
-{
-    return place(new QCheckBox(caption, parent), name, geometry, toolTip);
-}
-
-QFrame *makeSeparator(QWidget *parent, const QString &name, int top)
-{
-    auto *rule = place(new QFrame(parent), name, QRect(0, top, 480, 3));
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
-    EdgeAnchors::setLocks(rule, AnchorEdge::Left | AnchorEdge::Top | AnchorEdge::Right);
-    return rule;
-}
-
 // Margins and sizes are read and shown in the user's locale, without digit grouping, so that
 // a shown number reads back as itself.
 QLocale numberLocale()
@@ -100,42 +74,45 @@ void TranscriptSettingsContainer::createControls()
         = DialogControls::label(this, u"StaticText2"_s, u"Font:"_s, QRect(0, 15, 120, 20), right);
     mStaticText3 = DialogControls::label(this, u"StaticText3"_s, u"Frame Rate:"_s,
                                          QRect(0, 215, 120, 20), right);
-    mMyFontPopup = place(new cFontPopup(this), u"MyFontPopup"_s, QRect(132, 17, 266, 20),
-                         u"The transcript font. This value is used for display and printing."_s);
-    mFPSPopup = place(new TimeCodeRatePopup(this), u"FPSPopup"_s, QRect(132, 217, 266, 20),
-                      u"All timecodes within the transcript are assumed to use this frame rate."_s);
-    mInsertedTCFormat
-        = place(new TimeFormatPopup(this), u"InsertedTCFormat"_s, QRect(132, 303, 266, 20),
-                u"Timecodes inserted into the transcript will be formatted like this."_s);
+    mMyFontPopup = DialogControls::place(
+        new cFontPopup(this), u"MyFontPopup"_s, QRect(132, 17, 266, 20),
+        u"The transcript font. This value is used for display and printing."_s);
+    mFPSPopup = DialogControls::place(
+        new TimeCodeRatePopup(this), u"FPSPopup"_s, QRect(132, 217, 266, 20),
+        u"All timecodes within the transcript are assumed to use this frame rate."_s);
+    mInsertedTCFormat = DialogControls::place(
+        new TimeFormatPopup(this), u"InsertedTCFormat"_s, QRect(132, 303, 266, 20),
+        u"Timecodes inserted into the transcript will be formatted like this."_s);
     {
         const QSignalBlocker blocker(mInsertedTCFormat);
         mInsertedTCFormat->setCurrentIndex(0);
     }
-    mIncludeSourceCheck = makeCheck(
+    mIncludeSourceCheck = DialogControls::check(
         this, u"IncludeSourceCheck"_s, u"Include Source Name"_s, QRect(184, 335, 195, 20),
         u"Media with existing timecode data may have source or reel names associated with the "
         u"timecode. Check this to include those names in inserted timecodes."_s);
-    mOmitFramesCheck
-        = makeCheck(this, u"OmitFramesCheck"_s, u"Omit Frames"_s, QRect(184, 360, 195, 20),
-                    u"Omits the frames, resulting in HH:MM:SS style timecodes."_s);
-    mRecognizeUnbracketedCheck = makeCheck(
+    mOmitFramesCheck = DialogControls::check(
+        this, u"OmitFramesCheck"_s, u"Omit Frames"_s, QRect(184, 360, 195, 20),
+        u"Omits the frames, resulting in HH:MM:SS style timecodes."_s);
+    mRecognizeUnbracketedCheck = DialogControls::check(
         this, u"RecognizeUnbracketedCheck"_s, u"Recognize Unbracketed Timecodes"_s,
         QRect(132, 389, 288, 20),
         u"Timecodes like 1:15 look a lot like a time of day. Normally QixNoterra requires "
         u"brackets, such as [1:15], to explicitly mark timecodes. Checking this preference means "
         u"that QixNoterra will recognize timecodes without brackets as well."_s);
-    mConvertExistingCheck = makeCheck(
+    mConvertExistingCheck = DialogControls::check(
         this, u"ConvertExistingCheck"_s, u"Convert Existing Timecodes"_s, QRect(184, 248, 236, 20),
         u"When you change the frame rate, you usually want to convert existing timecodes to use "
         u"the new rate. This setting does that."_s);
     mConvertExistingCheck->setVisible(false);
-    mMySizeBox = place(new FontSizeComboBox(this), u"MySizeBox"_s, QRect(132, 43, 80, 22),
-                       u"The transcript font size. This value is used for display and printing."_s);
+    mMySizeBox = DialogControls::place(
+        new FontSizeComboBox(this), u"MySizeBox"_s, QRect(132, 43, 80, 22),
+        u"The transcript font size. This value is used for display and printing."_s);
     mStaticText5 = DialogControls::label(this, u"StaticText5"_s, u"Print Margins:"_s,
                                          QRect(0, 93, 120, 20), right);
     const auto marginField
         = [this](MarginField &margin, const QString &name, const QRect &rect, const QString &text) {
-              margin.field = place(new QixTextField(this), name, rect);
+              margin.field = DialogControls::place(new QixTextField(this), name, rect);
               margin.field->setText(text);
               margin.shownText = text;
               margin.shownValue = margin.lastValid = readMargin(text).value_or(0);
@@ -163,11 +140,12 @@ void TranscriptSettingsContainer::createControls()
         = DialogControls::label(this, u"StaticText11"_s, u"Size:"_s, QRect(0, 46, 120, 20), right);
     mStaticText12 = DialogControls::label(this, u"StaticText12"_s, u"Units:"_s,
                                           QRect(132, 93, 112, 20), right);
-    mPrintUnitPopup = place(new QComboBox(this), u"PrintUnitPopup"_s, QRect(266, 95, 134, 20));
+    mPrintUnitPopup
+        = DialogControls::place(new QComboBox(this), u"PrintUnitPopup"_s, QRect(266, 95, 134, 20));
     PrintUnitPopup_Open();
-    mSeparator1 = makeSeparator(this, u"Separator1"_s, 78);
-    mSeparator2 = makeSeparator(this, u"Separator2"_s, 192);
-    mSeparator3 = makeSeparator(this, u"Separator3"_s, 280);
+    mSeparator1 = DialogControls::separator(this, u"Separator1"_s, QRect(0, 78, 480, 3));
+    mSeparator2 = DialogControls::separator(this, u"Separator2"_s, QRect(0, 192, 480, 3));
+    mSeparator3 = DialogControls::separator(this, u"Separator3"_s, QRect(0, 280, 480, 3));
 
     connect(mMyFontPopup, &cFontPopup::FontSelected, this,
             &TranscriptSettingsContainer::MyFontPopup_FontSelected);

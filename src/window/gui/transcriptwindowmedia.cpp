@@ -164,7 +164,10 @@ void TranscriptWindow::firstMediaLoad(MediaProvider *provider)
         if (m_services.impreciseWarning)
             m_services.impreciseWarning(this, true);
         else
-            ImpreciseWarningDialog::notifyUser(this, true, m_services.preferences);
+            ImpreciseWarningDialog::notifyUser(this, true, m_services.preferences, [this] {
+                if (m_services.dialogs)
+                    m_services.dialogs->dlgUpdatePreferences();
+            });
     }
     offerTranscription(provider);
     if (m_services.mediaSelected)

@@ -2,6 +2,7 @@
 #include "controls/gui/cfontpopup.h"
 #include "controls/gui/fontinfo.h"
 #include "controls/gui/fontsizecombobox.h"
+#include "support/defaultlocale.h"
 
 #include <QFontDatabase>
 #include <QImage>
@@ -15,17 +16,6 @@ using namespace Qix;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Sets the default locale for one test.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
-};
 
 TEST(FontSizeComboBox, opens_with_the_sizes_and_12)
 {

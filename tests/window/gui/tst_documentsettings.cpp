@@ -2,6 +2,7 @@
 // modes, and the settings button that opens the dialog.
 #include "window/gui/transcriptsettingsdialog.h"
 
+#include "settingstesting.h"
 #include "windowtesting.h"
 
 #include "app/builtinpictures.h"
@@ -10,6 +11,7 @@
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/qixtextfield.h"
 #include "storage/logcapture.h"
+#include "support/defaultlocale.h"
 #include "support/focusorder.h"
 #include "support/modaldialogs.h"
 #include "timecode/gui/timecodefield.h"
@@ -463,22 +465,8 @@ protected:
         p.show();
     }
 
-    // Whether the preferences were saved since the last call.
-    bool saved()
-    {
-        const bool there = QFile::exists(f.preferences.file());
-        QFile::remove(f.preferences.file());
-        return there;
-    }
-
-    // The preferences as the file holds them.
-    std::unique_ptr<AppPreferences> stored() const
-    {
-        auto read = std::make_unique<AppPreferences>();
-        read->setFile(f.preferences.file());
-        read->load();
-        return read;
-    }
+    bool saved() { return savedSinceLastLook(f.preferences); }
+    std::unique_ptr<AppPreferences> stored() const { return storedPreferences(f.preferences); }
 
     void typeInto(QWidget *field, const QString &text)
     {
@@ -488,16 +476,6 @@ protected:
 
     WindowFixture f;
     TranscriptSettingsContainer p;
-};
-
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale &locale) { QLocale::setDefault(locale); }
-    ~DefaultLocale() { QLocale::setDefault(m_previous); }
-
-private:
-    QLocale m_previous;
 };
 
 } // namespace
@@ -657,15 +635,6 @@ TEST_F(NewDocumentPane, a_font_is_found_ignoring_case_and_a_missing_one_is_kept)
 // --- the settings button -----------------------------------------------------------------------
 
 namespace {
-
-QPalette appearance(bool dark)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
-    palette.setColor(QPalette::WindowText,
-                     dark ? QColor(0xEE, 0xEE, 0xEE) : QColor(0x10, 0x10, 0x10));
-    return palette;
-}
 
 // The button as drawn, without any background of its own.
 QImage drawn(TranscriptSettingsButton &button)

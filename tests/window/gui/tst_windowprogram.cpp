@@ -15,6 +15,9 @@
 #include "support/modaldialogs.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menumodel.h"
+#include "storage/apppreferences.h"
+#include "window/gui/generalprefscontainer.h"
+#include "window/gui/preferenceswindow.h"
 #include "window/gui/transcriptsettingsbutton.h"
 #include "window/gui/transcriptsettingscontainer.h"
 #include "window/gui/transcriptsettingsdialog.h"
@@ -25,7 +28,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QComboBox>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QStackedWidget>
 #include <QTextCursor>
 
@@ -269,4 +274,43 @@ TEST(WindowProgramSettings, the_gear_and_the_menu_item_open_document_settings)
     });
     f.app->menus().choose(w, u"TranscriptSettings"_s);
     EXPECT_TRUE(shown);
+}
+
+TEST(WindowProgramPreferences, options_makes_one_window_that_close_window_hides_and_refreshes)
+{
+    ProgramFixture f;
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    const auto preferencesWindows = [] {
+        QList<PreferencesWindow *> found;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = qobject_cast<PreferencesWindow *>(widget))
+                found << window;
+        }
+        return found;
+    };
+    f.dialogs.dlgUpdatePreferences();
+    EXPECT_TRUE(preferencesWindows().isEmpty()) << "a refresh makes no window";
+
+    f.app->menus().runPass(w);
+    ASSERT_TRUE(f.app->menus().model().item(u"EditPreferences"_s)->isEnabled());
+    EXPECT_TRUE(f.app->menus().choose(w, u"EditPreferences"_s));
+    ASSERT_EQ(preferencesWindows().size(), 1);
+    PreferencesWindow *prefs = preferencesWindows().first();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(prefs));
+    EXPECT_EQ(prefs->windowTitle(), u"QixNoterra Preferences"_s);
+    prefs->PrefTabPanel()->setCurrentIndex(1);
+
+    EXPECT_TRUE(f.app->menus().choose(prefs, u"FileClose"_s));
+    EXPECT_TRUE(prefs->isHidden()) << "Close Window hides it";
+    AppPreferences &settings = *f.settings.preferences();
+    settings.setAutosaveInterval(45);
+    f.dialogs.dlgUpdatePreferences();
+    EXPECT_EQ(prefs->GeneralPrefsPane()->AutoSaveInterval()->currentText(), u"45"_s)
+        << "the hidden window refreshed";
+
+    EXPECT_TRUE(f.app->menus().choose(w, u"EditPreferences"_s));
+    EXPECT_EQ(preferencesWindows(), QList<PreferencesWindow *>{prefs}) << "no second window";
+    EXPECT_TRUE(prefs->isVisible());
+    EXPECT_EQ(prefs->PrefTabPanel()->currentIndex(), 1);
 }
