@@ -34,6 +34,8 @@
 #include "ui/gui/zyl_reportbugdialog.h"
 #include "window/gui/findwindow.h"
 #include "window/gui/searchoptions.h"
+#include "window/gui/transcriptwidthdialog.h"
+#include "window/gui/wordcountdialog.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -63,6 +65,8 @@ struct QixApplication::Services
         factory.setSearchFieldSetter(
             [](SearchOptions &options, TranscriptField *field) { options.setField(field); });
         factory.setFindWindowMaker([] { return std::make_unique<FindWindow>(); });
+        factory.setTranscriptWidthMaker([] { return std::make_unique<TranscriptWidthDialog>(); });
+        factory.setWordCountMaker([] { return std::make_unique<WordCountDialog>(); });
         factory.setEncodingOptionsMaker(
             [] { return std::make_unique<AdvancedEncodingOptionsDialog>(); });
         factory.setExportWizardMaker(

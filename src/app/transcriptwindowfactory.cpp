@@ -17,6 +17,7 @@
 #include "media/gui/definemediadialog.h"
 #include "transcription/transcriptionservice.h"
 #include "transcription/whisperjob.h"
+#include "window/gui/adjusttimesdialog.h"
 #include "window/gui/transcriptsettingsdialog.h"
 #include "window/gui/inserttimeseriesdialog.h"
 #include "window/gui/transcriptsettingsdialog.h"
@@ -131,6 +132,12 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
         const QixWeb web(m_settings.serverURL(),
                          [](const QUrl &address) { return QDesktopServices::openUrl(address); });
         return web.openLinkURL(name);
+    };
+    services.adjustTimeCodes = [openLink = services.openWebLink](
+                                   TranscriptField &field, const TimeCodeFormatter &formatter,
+                                   TranscriptParser parser, const TimecodeFormatSource &format) {
+        AdjustTimesDialog::adjustTimesInField(field, formatter, std::move(parser), format,
+                                              [openLink](const QString &name) { openLink(name); });
     };
     services.defineMedia = [this, openLink = services.openWebLink](
                                QWidget *parent, TranscriptDocument &document,

@@ -98,8 +98,8 @@ public:
     virtual void setClosingHandler(std::function<void()> handler) { Q_UNUSED(handler); }
 };
 
-/// Asks for the transcript width. OK: command id 1 and "width" (double) in the result's
-/// mParams; Cancel: command id 2.
+/// Asks for the transcript width. OK: command id 1 and "width" (the text as typed) in the
+/// result's mParams; Cancel: command id 2; the close box leaves command id 0.
 class TranscriptWidthPrompt : public OpenedDialog
 {
 public:

@@ -17,7 +17,7 @@ public:
     virtual void setCommandID(qint64 id);
 
     qint64 mCommandID = 0; ///< e.g. 1 for OK, 2 for Cancel in the transcript-width dialog
-    QVariantMap mParams;   ///< text keys to values, e.g. "width" as a double
+    QVariantMap mParams;   ///< text keys to values, e.g. "width" as typed
 };
 
 } // namespace Qix

@@ -444,6 +444,8 @@ private:
     /// The pane with its provider; none without a pane.
     MediaContainer *pane();
     void beep();
+    /// Opens one of the maker's web pages by name through the services; nothing without them.
+    std::function<void(const QString &name)> webLinkOpener() const;
     qint64 ticks() const;
     /// The view answers for the text as it is now.
     bool viewIsCurrent() const;

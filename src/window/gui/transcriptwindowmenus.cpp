@@ -431,7 +431,8 @@ bool TranscriptWindow::_EditAdjustAllTimeCodes_Action()
 {
     if (!m_services.adjustTimeCodes)
         return true;
-    m_services.adjustTimeCodes(*mMyTranscript, getTimeCodeFormatter());
+    m_services.adjustTimeCodes(*mMyTranscript, getTimeCodeFormatter(), createTranscriptParser(),
+                               *this);
     return true;
 }
 

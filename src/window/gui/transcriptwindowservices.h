@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transcript/transcriptparser.h"
 #include "window/gui/transcriptprinter.h"
 
 #include <QDateTime>
@@ -25,6 +26,7 @@ class FileTypeManager;
 class FormatPlugins;
 class TimeCode;
 class TimeCodeFormatter;
+class TimecodeFormatSource;
 class TranscriptDOM;
 struct GoToTimeChoice;
 class LibraryRecorder;
@@ -104,8 +106,10 @@ struct TranscriptWindowServices
     std::function<QString(QWidget *parent, const TimeCodeFormatter &formatter,
                           const TimeCode &start, const TimeCode &end)>
         insertTimeSeries = {};
-    /// The Adjust Timecodes dialog acting on the transcript. Unset: the item is disabled.
-    std::function<void(TranscriptField &field, const TimeCodeFormatter &formatter)>
+    /// The Adjust Timecodes dialog acting on the transcript, with the window's scanner and
+    /// time-code style (the window itself). Unset: the item is disabled.
+    std::function<void(TranscriptField &field, const TimeCodeFormatter &formatter,
+                       TranscriptParser parser, const TimecodeFormatSource &format)>
         adjustTimeCodes = {};
     /// The page-setup and print dialogs of the window's printer. Unset: Qt's.
     TranscriptPrinterDialogs printDialogs = {};

@@ -9,30 +9,11 @@
 #include "transcript/transcriptdocument.h"
 #include "transcript/transcriptparser.h"
 #include "transcription/transcriptionservice.h"
+#include "window/gui/sourcekeepingformat.h"
 
 using namespace Qt::StringLiterals;
 
 namespace Qix {
-
-namespace {
-
-// The window's format with every code's source name printed: a conversion changes the rate
-// of the codes and nothing else about them.
-class SourceKeepingFormat : public TimecodeFormatSource
-{
-public:
-    explicit SourceKeepingFormat(const TimecodeFormatSource &format)
-        : m_format(format)
-    {}
-    QString getTimeCodeFormat() const override { return m_format.getTimeCodeFormat(); }
-    bool getIncludeSourceName() const override { return true; }
-    bool getOmitFrames() const override { return m_format.getOmitFrames(); }
-
-private:
-    const TimecodeFormatSource &m_format;
-};
-
-} // namespace
 
 void TranscriptWindow::updateTranscriptSettings()
 {

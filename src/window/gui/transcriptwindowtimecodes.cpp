@@ -362,13 +362,22 @@ void TranscriptWindow::doGoTime()
     const TimeCodeFormatter formatter = getTimeCodeFormatter();
     const TranscriptDOM &view = dom();
     const std::optional<GoToTimeChoice> chosen
-        = m_services.goToTime ? m_services.goToTime(this, formatter, start, view)
-                              : GoToTimeDialog::displayDialog(this, formatter, start, view);
+        = m_services.goToTime
+              ? m_services.goToTime(this, formatter, start, view)
+              : GoToTimeDialog::displayDialog(this, formatter, start, view, webLinkOpener());
     if (!chosen)
         return;
     setCurrentTime(chosen->time);
     if (chosen->scroll)
         scrollFieldTo(chosen->time);
+}
+
+std::function<void(const QString &name)> TranscriptWindow::webLinkOpener() const
+{
+    return [open = m_services.openWebLink](const QString &name) {
+        if (open)
+            open(name);
+    };
 }
 
 void TranscriptWindow::scrollFieldTo(const TimeCode &time)

@@ -12,6 +12,8 @@
 #include "controls/gui/qixtextarea.h"
 #include "window/gui/findwindow.h"
 #include "window/gui/searchoptions.h"
+#include "window/gui/transcriptwidthdialog.h"
+#include "window/gui/wordcountdialog.h"
 
 #include <QCheckBox>
 #include <QPrinter>
@@ -109,10 +111,14 @@ public:
     }
     std::unique_ptr<Qix::TranscriptWidthPrompt> createTranscriptWidthPrompt() override
     {
+        if (realDialogs)
+            return std::make_unique<Qix::TranscriptWidthDialog>();
         return makes ? std::make_unique<Width>(*this) : nullptr;
     }
     std::unique_ptr<Qix::WordCountPrompt> createWordCount() override
     {
+        if (realDialogs)
+            return std::make_unique<Qix::WordCountDialog>();
         return makes ? std::make_unique<WordCount>(*this) : nullptr;
     }
     // The program's find window on the fixture's search options.
@@ -127,6 +133,8 @@ public:
     }
 
     bool makes = true;
+    /// The program's width and word-count dialogs instead of the recorders.
+    bool realDialogs = false;
     bool exportSucceeds = true;
     Qix::TimeCode exportEnd;
     QStringList exportFormats;
@@ -158,8 +166,9 @@ struct MenuFixture : WindowFixture
         services.exported = [this](const QString &format, const Qix::TranscriptDocument &) {
             exports << format;
         };
-        services.adjustTimeCodes = [this](Qix::TranscriptField &,
-                                          const Qix::TimeCodeFormatter &) { ++adjusts; };
+        services.adjustTimeCodes = [this](Qix::TranscriptField &, const Qix::TimeCodeFormatter &,
+                                          Qix::TranscriptParser,
+                                          const Qix::TimecodeFormatSource &) { ++adjusts; };
         services.insertTimeSeries = [this](QWidget *, const Qix::TimeCodeFormatter &,
                                            const Qix::TimeCode &, const Qix::TimeCode &) {
             return seriesAnswer;

@@ -1,8 +1,9 @@
 // What the document window's operations bring into the text, in the program as it runs: time
 // codes and a snippet by their keys through the program's key filter, a click that seeks, a
-// rate conversion undone, and the text saved and opened again.
+// rate conversion undone, the text saved and opened again, and the codes adjusted.
 #include "programtesting.h"
 
+#include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/transcriptfield.h"
 #include "input/keycombo.h"
 #include "input/qz_shortcut.h"
@@ -17,7 +18,11 @@
 #include "ui/menuitem.h"
 #include "ui/menumodel.h"
 
+#include "timecode/gui/timecodefield.h"
+#include "window/gui/adjusttimesdialog.h"
+
 #include "media/generatedmedia.h"
+#include "support/modaldialogs.h"
 #include "textpoints.h"
 
 #include <QFile>
@@ -204,4 +209,22 @@ TEST(WindowProgramOps, final_cut_pro_markers_run_to_the_end_of_the_loaded_media)
         points.append(match.next().captured(1));
     EXPECT_EQ(points, (QStringList{u"29"_s, end})) << xml.toStdString();
     EXPECT_EQ(f.runner.misses(), 0);
+}
+
+TEST(WindowProgramOps, adjust_timecodes_shifts_the_codes_with_the_programs_dialog)
+{
+    ProgramFixture f;
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    w->MyTranscript()->setPlainText(u"[00:00:01.00] one\n(00:00:04.10) two"_s);
+    f.app->menus().runPass(w);
+    ASSERT_TRUE(f.app->menus().model().item(u"EditAdjustAllTimeCodes"_s)->isEnabled());
+    whenShown<AdjustTimesDialog>([](AdjustTimesDialog *dialog) {
+        dialog->AdjustField()->setText(u"00:00:02.00"_s);
+        dialog->AdjustButton()->click();
+    });
+    EXPECT_TRUE(f.app->menus().choose(w, u"EditAdjustAllTimeCodes"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"[00:00:03.00] one\n[00:00:06.10] two"_s);
+    ASSERT_TRUE(f.app->menus().choose(w, u"EditUndo"_s));
+    EXPECT_EQ(w->MyTranscript()->toPlainText(), u"[00:00:01.00] one\n(00:00:04.10) two"_s);
 }

@@ -9,6 +9,7 @@
 #include "input/shortcutservice.h"
 #include "timecode/timecode.h"
 #include "transcript/transcriptdom.h"
+#include "timecode/gui/timecodefield.h"
 #include "window/gui/gototimedialog.h"
 
 #include <QCheckBox>
@@ -573,11 +574,12 @@ TEST_F(TimeCodes, go_to_time_dialog_offers_the_current_time_and_the_scroll_box)
     TimeCodeFormatter formatter(30, false);
     formatter.setWrapper(u"[x]"_s);
     TranscriptDOM view(30);
-    GoToTimeDialog dialog(formatter, seconds(62.5), nullptr);
+    GoToTimeDialog dialog;
+    dialog.setup(formatter, seconds(62.5), view);
     EXPECT_EQ(dialog.windowTitle(), u"Set Current Media Time"_s);
     EXPECT_TRUE(dialog.ScrollAsNeededCheck()->isChecked());
     EXPECT_EQ(dialog.ScrollAsNeededCheck()->text(), u"Scroll Transcript If Necessary"_s);
-    EXPECT_NEAR(dialog.choice().time.getSeconds(), 62.5, 0.05);
+    EXPECT_NEAR(dialog.TimeField()->getTime().getSeconds(), 62.5, 0.05);
 }
 
 // --- links ---------------------------------------------------------------------------------
