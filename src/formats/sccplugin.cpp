@@ -3,6 +3,7 @@
 #include "base/gui/dialogrunner.h"
 #include "base/logger.h"
 #include "base/qixassert.h"
+#include "base/util/boundedfile.h"
 #include "formats/basetextformat.h"
 #include "formats/foreigndatacontext.h"
 #include "formats/plugindialogs.h"
@@ -301,48 +302,54 @@ void SCCPlugin::importTranscript(ForeignDataContext &context)
     if (!chosen || chosen->isEmpty())
         return;
 
-    QFile in(*chosen);
-    const QString cannotOpen
-        = u"Could not open "_s + QFileInfo(*chosen).fileName() + u" for importing."_s;
-    if (!in.open(QIODevice::ReadOnly) || in.size() > MaxImportBytes) {
-        context.reportError(cannotOpen);
+    // Only a regular file, and none larger than any caption file.
+    const Result<QByteArray> bytes = BoundedFile::read(*chosen, MaxImportBytes);
+    if (!bytes) {
+        context.reportError(u"Could not open "_s + QFileInfo(*chosen).fileName()
+                            + u" for importing."_s);
         return;
     }
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        context.reportError(cannotOpen);
-        return;
-    }
-    importSCC(context, QString::fromUtf8(bytes));
+    importSCC(context, QString::fromUtf8(bytes.value()));
 }
 
 void SCCPlugin::importSCC(ForeignDataContext &context, const QString &text)
 {
     initialize();
-    QString normalised = text;
-    normalised.replace(u"\r\n"_s, u"\n"_s);
-    normalised.replace(u'\r', u'\n');
-    const QStringList lines = normalised.split(u'\n');
-    if (lines.first().compare(kHeader, Qt::CaseInsensitive) != 0) {
-        context.reportError(u"This does not appear to be a Scenarist_SCC V1.0 file."_s);
-        return;
-    }
+    // Line by line and word by word over the text itself: one long caption line must not
+    // become millions of strings. CR LF and a lone CR end a line as LF does.
+    const QStringView all(text);
     QStringList transcript;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].contains(u':'))
-            transcript << importLine(context, lines[i]);
+    bool header = true;
+    qsizetype start = 0;
+    while (start <= all.size()) {
+        qsizetype end = start;
+        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        const QStringView line = all.sliced(start, end - start);
+        if (header) {
+            if (line.compare(kHeader, Qt::CaseInsensitive) != 0) {
+                context.reportError(u"This does not appear to be a Scenarist_SCC V1.0 file."_s);
+                return;
+            }
+            header = false;
+        } else if (line.contains(u':')) {
+            transcript << importLine(context, line);
+        }
+        if (end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
     }
     context.setImportContent(transcript.join(BaseTextFormat::nativeLineEnding()));
 }
 
-QString SCCPlugin::importLine(ForeignDataContext &context, const QString &line) const
+QString SCCPlugin::importLine(ForeignDataContext &context, QStringView line) const
 {
     const qsizetype tab = line.indexOf(u'\t');
-    const QString timeText = tab < 0 ? line : line.left(tab);
-    QString data;
+    const QString timeText = (tab < 0 ? line : line.left(tab)).toString();
+    QStringView data;
     if (tab >= 0) {
         const qsizetype end = line.indexOf(u'\t', tab + 1);
-        data = end < 0 ? line.mid(tab + 1) : line.mid(tab + 1, end - tab - 1);
+        data = end < 0 ? line.sliced(tab + 1) : line.sliced(tab + 1, end - tab - 1);
     }
 
     TimeCode time;
@@ -356,7 +363,7 @@ QString SCCPlugin::importLine(ForeignDataContext &context, const QString &line) 
     if (!data.isEmpty()) {
         // The basic character that ends the text so far, if a word ended with one.
         char32_t lastBasic = 0;
-        for (const QString &word : data.split(u' ')) {
+        for (const QStringView word : data.tokenize(u' ')) {
             const QString entity = decodeSCC(word);
             // An extended character takes the place of its fallback on screen, so the
             // fallback written before it is no text of the caption.
@@ -381,22 +388,22 @@ char32_t SCCPlugin::endingBasic(const QString &decoded) const
     return code && code->size() == 2 ? last.unicode() : 0;
 }
 
-QString SCCPlugin::decodeSCC(const QString &word) const
+QString SCCPlugin::decodeSCC(QStringView word) const
 {
     QIX_ASSERT(m_tables, return {});
     if (const auto entity = m_tables->entity(word))
         return *entity;
     if (word.size() != 4)
-        return u"{"_s + word + u"}"_s;
-    const auto high = m_tables->entity(QStringView(word).left(2));
-    const QStringView low = QStringView(word).right(2);
+        return u"{"_s + word.toString() + u"}"_s;
+    const auto high = m_tables->entity(word.left(2));
+    const QStringView low = word.right(2);
     if (high) {
         if (const auto lowEntity = m_tables->entity(low))
             return *high + *lowEntity;
         if (low == kFiller)
             return *high;
     }
-    return u"{#"_s + word + u"}"_s;
+    return u"{#"_s + word.toString() + u"}"_s;
 }
 
 } // namespace Qix

@@ -50,7 +50,7 @@ public:
     /// The text of one code word (either letter case): its entity, both bytes' entities, the
     /// first byte's entity before the filler "80", else the word in braces ("{#word}" for four
     /// characters, "{word}" otherwise).
-    QString decodeSCC(const QString &word) const;
+    QString decodeSCC(QStringView word) const;
     /// One caption line without its line ending: the in time, TAB, the code words. The prefix
     /// goes before the text unless the text holds "{NOP}". Entities without a code become the
     /// channel's code of "£" and are added to unknown. An extended character takes the place
@@ -66,7 +66,7 @@ public:
     void exportToFile(ForeignDataContext &context);
     /// The transcript line of one caption line: the document's time code, a blank, the text.
     /// The fallback written before an extended character is dropped, as a decoder drops it.
-    QString importLine(ForeignDataContext &context, const QString &line) const;
+    QString importLine(ForeignDataContext &context, QStringView line) const;
     /// Checks the header and sets the context's importContent from the caption lines.
     void importSCC(ForeignDataContext &context, const QString &text);
     /// Builds the tables unless they are built.

@@ -1,6 +1,7 @@
 #include "formats/transcriptimporter.h"
 
 #include "base/qixassert.h"
+#include "base/util/boundedfile.h"
 #include "formats/basetextformat.h"
 #include "formats/documentimportwindow.h"
 #include "formats/foreigndataformat.h"
@@ -91,14 +92,17 @@ QString TranscriptImporter::getEncodedText(bool &failed, QString &message)
 
     QByteArray bytes;
     if (!mFile.isEmpty() && QFileInfo::exists(mFile)) {
-        QFile file(mFile);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        const Result<QByteArray> read = BoundedFile::read(mFile, BoundedFile::DocumentMaxBytes);
+        if (read) {
+            bytes = read.value();
+        } else if (read.error().code == ErrorCode::InvalidInput && !QFileInfo(mFile).isDir()) {
+            // A pipe, a device or a file far beyond any transcript: said as it is.
+            failed = true;
+            message = read.error().detail;
+        } else {
             failed = true;
             message = u"The import file could not be opened. It may be open in another "
                       u"application."_s;
-            bytes.clear();
         }
     } else {
         failed = true;
@@ -180,6 +184,9 @@ QString TranscriptImporter::exportArrayToString(const QList<ImportRecord> &recor
 
 QString TranscriptImporter::openTextFile(const QString &file) const
 {
+    // Opening a pipe would wait for a writer.
+    if (!BoundedFile::checkRegularFile(file))
+        return {};
     QFile in(file);
     if (in.open(QIODevice::ReadOnly | QIODevice::Text))
         in.close();

@@ -180,6 +180,24 @@ ImportRecord XMLFormat::nodeToRecord(TranscriptImporter &importer, const QDomEle
 
 bool XMLFormat::loadDocument(const QString &text, QDomDocument &document, QString &error, int &code)
 {
+    // Depth first, in one pass that builds nothing: the document tree takes time that grows
+    // with the square of the depth, and no transcript nests more than a few levels.
+    QXmlStreamReader scan(text);
+    int depth = 0;
+    while (!scan.atEnd()) {
+        const QXmlStreamReader::TokenType token = scan.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > MaxElementDepth) {
+            scan.raiseError(
+                u"The elements are nested more than %1 levels deep"_s.arg(MaxElementDepth));
+            error = u"%1 (line %2, column %3)"_s.arg(scan.errorString())
+                        .arg(scan.lineNumber())
+                        .arg(scan.columnNumber());
+            code = int(scan.error());
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
     // The stream reader never reads an external entity and stops an expansion past its limit.
     QXmlStreamReader reader(text);
     QString message;

@@ -33,8 +33,11 @@ public:
     /// export in a narrower encoding stays well-formed and loses nothing. Only for text whose
     /// markup is ASCII.
     static QString referenceUnencodable(const QString &xml, const TextEncoding &encoding);
+    /// Deeper nesting is refused before any tree is built.
+    static constexpr int MaxElementDepth = 256;
+
     /// Parses text into document. False on failure, with the parser's message and place in
-    /// error and its error code in code.
+    /// error and its error code in code; elements nested deeper than MaxElementDepth fail too.
     static bool loadDocument(const QString &text, QDomDocument &document, QString &error,
                              int &code);
 

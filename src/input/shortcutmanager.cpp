@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "base/qixassert.h"
+#include "base/util/boundedfile.h"
 #include "base/zyl_broadcaster.h"
 #include "base/zyl_message.h"
 #include "input/gamecombo.h"
@@ -455,7 +456,8 @@ void ShortcutManager::load()
         createDefaultShortcuts();
         return;
     }
-    const std::optional<TypedDictionary> root = TypedDictionary::CreateFromJSONFile(mFile);
+    const std::optional<TypedDictionary> root
+        = TypedDictionary::CreateFromJSONFile(mFile, BoundedFile::SettingsMaxBytes);
     if (!root) {
         Logger::error(s_category, u"Failed to load shortcuts from JSON"_s);
         keepDamagedFile();
@@ -466,7 +468,12 @@ void ShortcutManager::load()
         keepDamagedFile();
         return;
     }
-    const QList<TypedDictionary> sets = root->getDictArray(u"sets"_s);
+    // One damaged entry costs that entry alone, said in the log, never the user's other keys.
+    qsizetype skipped = 0;
+    const QList<TypedDictionary> sets = root->getDictElements(u"sets"_s, &skipped);
+    if (skipped > 0)
+        Logger::warning(s_category,
+                        u"Skipped %1 damaged entries of the shortcut sets"_s.arg(skipped));
     if (sets.isEmpty())
         return;
     loadShortcutSet(sets.first());
@@ -491,10 +498,13 @@ void ShortcutManager::keepDamagedFile() const
 
 void ShortcutManager::loadShortcutSet(const TypedDictionary &set)
 {
-    for (const TypedDictionary &model : set.getDictArray(u"shortcuts"_s)) {
+    qsizetype skipped = 0;
+    for (const TypedDictionary &model : set.getDictElements(u"shortcuts"_s, &skipped)) {
         if (auto shortcut = QZ_Shortcut::loadVersion3(model, m_records))
             mShortcuts.append(std::move(shortcut));
     }
+    if (skipped > 0)
+        Logger::warning(s_category, u"Skipped %1 damaged shortcuts"_s.arg(skipped));
 }
 
 Result<void> ShortcutManager::save()

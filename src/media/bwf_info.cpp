@@ -1,5 +1,6 @@
 #include "media/bwf_info.h"
 
+#include "base/util/boundedfile.h"
 #include "media/riffchunkwalker.h"
 
 #include <QFile>
@@ -61,7 +62,8 @@ std::optional<TimeCode> BWF_Info::timeReferenceTime() const
 
 std::optional<BWF_Info> BWF_Info::parseWAV(const QString &path)
 {
-    if (path.isEmpty())
+    // A pipe named like a WAV file would block the open.
+    if (path.isEmpty() || !BoundedFile::checkRegularFile(path))
         return std::nullopt;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

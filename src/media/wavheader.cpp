@@ -1,5 +1,6 @@
 #include "media/wavheader.h"
 
+#include "base/util/boundedfile.h"
 #include "media/riffchunkwalker.h"
 
 #include <QFile>
@@ -16,6 +17,8 @@ Result<WavHeader> WavHeader::read(const QString &path)
     if (path.isEmpty() || !info.exists() || info.isDir())
         return header;
     header.file = path;
+    if (const Result<void> regular = BoundedFile::checkRegularFile(path); !regular)
+        return regular.error();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return Error{ErrorCode::IoError, u"Cannot read \"%1\": %2"_s.arg(path, f.errorString())};

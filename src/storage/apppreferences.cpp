@@ -97,7 +97,7 @@ void AppPreferences::load()
     m_rejectedFilePending = false;
     if (m_file.isEmpty() || !QFileInfo(m_file).isFile())
         return;
-    const Result<void> loaded = loadJSONFile(m_file);
+    const Result<void> loaded = loadJSONFile(m_file, BoundedFile::SettingsMaxBytes);
     if (!loaded) {
         // Damaged content is kept aside before a save replaces it; an unreadable file is not
         // ours to copy (the save will most likely fail the same way).

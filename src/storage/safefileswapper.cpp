@@ -3,10 +3,12 @@
 #include "base/logger.h"
 #include "base/privatefiles.h"
 #include "base/util/fileerrorcode.h"
+#include "base/util/filewrites.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
@@ -102,21 +104,45 @@ SafeFileSwapper::SafeFileSwapper(const QString &targetFile)
     }
 }
 
+// ".<name>.<kind>", numbered ".<name>.<kind>-2" and on: hidden, and of no document's type, so
+// that no file dialog, library or later save takes it for a document.
+static QRegularExpression siblingPattern(const QString &name)
+{
+    return QRegularExpression(
+        u"^\\.%1\\.(temp|swap)(-\\d+)?$"_s.arg(QRegularExpression::escape(name)));
+}
+
 QString SafeFileSwapper::getTemporaryFile(const QString &suffix) const
 {
     const QFileInfo info(m_targetFile);
     const QString name = info.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot < 0 ? name : name.left(dot);
-    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
     const QDir folder = info.absoluteDir();
     for (qint64 counter = 1;; ++counter) {
-        const QString candidate
-            = counter < 2 ? u"%1-%2.%3"_s.arg(base, suffix, extension)
-                          : u"%1-%2-%3.%4"_s.arg(base, suffix, QString::number(counter), extension);
+        const QString candidate = counter < 2
+                                      ? u".%1.%2"_s.arg(name, suffix)
+                                      : u".%1.%2-%3"_s.arg(name, suffix, QString::number(counter));
         const QString path = folder.filePath(candidate);
         if (!nameTaken(path))
             return path;
+    }
+}
+
+void SafeFileSwapper::removeStaleSiblings() const
+{
+    // The target now holds whole new content: what earlier replacements that died half-way
+    // left beside it is of no use to anyone.
+    const QFileInfo info(m_targetFile);
+    const QRegularExpression sibling = siblingPattern(info.fileName());
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!sibling.match(name).hasMatch())
+            continue;
+        const QString path = folder.filePath(name);
+        struct stat st;
+        if (::lstat(nativeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode)
+            && ::unlink(nativeName(path).constData()) != 0)
+            Logger::warning(u"file"_s, u"Could not remove %1: %2"_s.arg(
+                                           QDir::toNativeSeparators(path), lastSystemError()));
     }
 }
 
@@ -172,6 +198,7 @@ Result<void> SafeFileSwapper::swap()
         if (nameTaken(swapFile))
             Logger::error(u"file"_s, u"intermediate file exists after file swap is complete!"_s);
     }
+    removeStaleSiblings();
     return {};
 }
 
@@ -203,16 +230,17 @@ Result<void> SafeFileSwapper::saveData(const QString &file, const QByteArray &da
         return makeError(fileErrorCode(out),
                          u"Could not create %1: %2"_s.arg(out.fileName(), out.errorString()));
     }
-    const bool written = out.write(data) == data.size() && out.flush();
-    const QString reason = written ? QString() : out.errorString();
+    // Through the descriptor: a full disk is then told as the system tells it.
+    const Result<void> written = FileWrites::writeAll(out, data);
     out.close();
     // Written in place, the content must reach the disk here; a swap syncs it before renaming.
-    const bool synced = swapper.method() == Method::Swap || diskSteps().syncFile(swapper.target());
+    const bool synced
+        = !written || swapper.method() == Method::Swap || diskSteps().syncFile(swapper.target());
+    const QString syncReason = synced ? QString() : lastSystemError();
     if (!written || !synced || out.error() != QFileDevice::NoError) {
-        QString detail
-            = u"Could not write %1: %2"_s.arg(swapper.target(), !reason.isEmpty() ? reason
-                                                                : !synced ? lastSystemError()
-                                                                          : out.errorString());
+        QString detail = !written ? written.error().detail
+                                  : u"Could not write %1: %2"_s.arg(
+                                      swapper.target(), !synced ? syncReason : out.errorString());
         // A half-written temporary file is of no use to anyone; the target is untouched.
         if (swapper.method() == Method::Swap)
             QFile::remove(swapper.target());

@@ -35,13 +35,14 @@ public:
     /// Method::Direct.
     QString target() const { return m_method == Method::Swap ? m_tempFile : m_targetFile; }
     QString targetFile() const { return m_targetFile; }
-    /// The temporary sibling ("<base>-temp.<ext>", numbered when taken); empty under
-    /// Method::Direct.
+    /// The temporary sibling (".<name>.temp", numbered ".<name>.temp-2" and on when taken; a
+    /// hidden name of no document's type); empty under Method::Direct.
     QString tempFile() const { return m_tempFile; }
 
     /// Puts the content written to target() in place of targetFile(). On failure targetFile()
     /// still holds its old content (or still does not exist), the written temporary file stays
-    /// where it is, and the error names the failed step.
+    /// where it is, and the error names the failed step. On success the temporary and swap
+    /// files that earlier replacements left beside the target (a killed save) are removed.
     Result<void> swap();
 
     /// Writes data to a fresh target(), flushes it to disk and swaps it into place. On failure
@@ -66,6 +67,7 @@ public:
 
 private:
     QString getTemporaryFile(const QString &suffix) const;
+    void removeStaleSiblings() const;
 
     QString m_targetFile;
     QString m_tempFile;

@@ -1,7 +1,9 @@
 #include "storage/settings.h"
 
 #include "base/privatefiles.h"
+#include "base/util/boundedfile.h"
 #include "base/util/fileerrorcode.h"
+#include "base/util/filewrites.h"
 #include "base/util/storageutilities.h"
 #include "storage/numberkind.h"
 
@@ -123,16 +125,10 @@ Result<void> Settings::read()
         return makeError(ErrorCode::Failed, u"The settings store has no file."_s);
     if (!QFileInfo(m_file).isFile())
         return makeError(ErrorCode::NotFound, u"%1 does not exist."_s.arg(nativePath));
-    QFile in(m_file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return makeError(openErrorCode(in),
-                         u"Could not open %1: %2"_s.arg(nativePath, in.errorString()));
-    }
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        return makeError(ErrorCode::IoError,
-                         u"Could not read %1: %2"_s.arg(nativePath, in.errorString()));
-    }
+    const Result<QByteArray> read = BoundedFile::read(m_file, BoundedFile::SettingsMaxBytes);
+    if (!read)
+        return read.error();
+    const QByteArray &data = read.value();
 
     Dictionary settings;
     for (const QString &line : splitLines(QString::fromUtf8(data))) {
@@ -164,16 +160,15 @@ Result<void> Settings::write()
         return makeError(fileErrorCode(out),
                          u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
     }
+    QByteArray bytes;
     for (const Dictionary::Entry &entry : m_settings) {
         const QString line = StorageUtilities::dfEncode(toString(entry.key)) + u'='
                              + StorageUtilities::dfEncode(toString(entry.value))
                              + QLatin1StringView(LineEnding);
-        const QByteArray bytes = line.toUtf8();
-        if (out.write(bytes) != bytes.size()) {
-            return makeError(ErrorCode::IoError,
-                             u"Could not write %1: %2"_s.arg(nativePath, out.errorString()));
-        }
+        bytes += line.toUtf8();
     }
+    if (const Result<void> written = FileWrites::writeAll(out, bytes); !written)
+        return written;
     out.close();
     if (out.error() != QFileDevice::NoError) {
         return makeError(ErrorCode::IoError,

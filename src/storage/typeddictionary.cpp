@@ -1,6 +1,7 @@
 #include "storage/typeddictionary.h"
 
 #include "base/logger.h"
+#include "base/util/boundedfile.h"
 #include "base/util/fileerrorcode.h"
 #include "storage/numberkind.h"
 #include "storage/safefileswapper.h"
@@ -250,22 +251,16 @@ QString TypedDictionary::writeFailureText(const QString &file, const Error &erro
     return u"Unable to write JSON to %1: %2"_s.arg(QDir::toNativeSeparators(file), error.detail);
 }
 
-Result<void> TypedDictionary::loadJSONFile(const QString &file)
+Result<void> TypedDictionary::loadJSONFile(const QString &file, qint64 maxBytes)
 {
     const QString nativePath = QDir::toNativeSeparators(file);
-    QFile in(file);
-    QByteArray data;
-    bool read = !QFileInfo(file).isDir() && in.open(QIODevice::ReadOnly);
-    if (read) {
-        data = in.readAll();
-        read = in.error() == QFileDevice::NoError;
-    }
+    const Result<QByteArray> read = BoundedFile::read(file, maxBytes);
     if (!read) {
-        const QString reason = QFileInfo(file).isDir() ? u"Is a folder"_s : in.errorString();
-        Logger::error(u"typedict"_s, u"Error loading JSON from %1: %2"_s.arg(nativePath, reason));
-        const ErrorCode code = !QFileInfo::exists(file) ? ErrorCode::NotFound : fileErrorCode(in);
-        return makeError(code, u"Could not read %1: %2"_s.arg(nativePath, reason));
+        Logger::error(u"typedict"_s,
+                      u"Error loading JSON from %1: %2"_s.arg(nativePath, read.error().detail));
+        return read.error();
     }
+    const QByteArray &data = read.value();
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
@@ -284,10 +279,11 @@ Result<void> TypedDictionary::loadJSONFile(const QString &file)
     return {};
 }
 
-std::optional<TypedDictionary> TypedDictionary::CreateFromJSONFile(const QString &file)
+std::optional<TypedDictionary> TypedDictionary::CreateFromJSONFile(const QString &file,
+                                                                   qint64 maxBytes)
 {
     TypedDictionary dictionary;
-    if (!dictionary.loadJSONFile(file))
+    if (!dictionary.loadJSONFile(file, maxBytes))
         return std::nullopt;
     return dictionary;
 }
@@ -429,6 +425,27 @@ QList<TypedDictionary> TypedDictionary::getDictArray(const QString &key) const
             return element.isObject() ? std::optional(CoreDictToTypedDict(element.toObject()))
                                       : std::nullopt;
         });
+}
+
+QList<TypedDictionary> TypedDictionary::getDictElements(const QString &key,
+                                                        qsizetype *skipped) const
+{
+    QList<TypedDictionary> elements;
+    qsizetype others = 0;
+    const auto it = findEntry(key);
+    if (it != m_dict.constEnd() && it->isArray()) {
+        for (const QJsonValue &element : it->toArray()) {
+            if (element.isObject())
+                elements.append(CoreDictToTypedDict(element.toObject()));
+            else
+                ++others;
+        }
+    } else if (it != m_dict.constEnd()) {
+        others = 1;
+    }
+    if (skipped)
+        *skipped = others;
+    return elements;
 }
 
 QStringList TypedDictionary::getStringArray(const QString &key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/result.h"
+#include "base/util/boundedfile.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -67,9 +68,11 @@ public:
     static QString writeFailureText(const QString &file, const Error &error);
     /// Makes the top-level object of a UTF-8 JSON file the entries. On failure the entries stay
     /// as they were; unreadable and invalid files are logged, a non-object top level is not.
-    Result<void> loadJSONFile(const QString &file);
+    /// Only a regular file of at most maxBytes is read.
+    Result<void> loadJSONFile(const QString &file, qint64 maxBytes = BoundedFile::DocumentMaxBytes);
     /// A new dictionary loaded from the file, or nothing when loading failed (already logged).
-    static std::optional<TypedDictionary> CreateFromJSONFile(const QString &file);
+    static std::optional<TypedDictionary>
+    CreateFromJSONFile(const QString &file, qint64 maxBytes = BoundedFile::DocumentMaxBytes);
 
     /// Whether "__type__" names type (letter case ignored) and "__schema__" holds schema.
     bool hasFileType(const QString &type, qint64 schema) const;
@@ -94,6 +97,9 @@ public:
     QSizeF getSize(const QString &key, const QSizeF &defaultValue) const;
     /// An empty list when absent; logs and gives an empty list when an element is not an object.
     QList<TypedDictionary> getDictArray(const QString &key) const;
+    /// For lists whose elements stand on their own (a file's shortcuts, its windows): every
+    /// element that is an object, in order; the others are skipped and counted in skipped.
+    QList<TypedDictionary> getDictElements(const QString &key, qsizetype *skipped = nullptr) const;
     QStringList getStringArray(const QString &key) const;
 
     // Scalar setters store and call keyChanged() only on a change. Over an entry of a kind they

@@ -2,7 +2,9 @@
 
 #include "base/privatefiles.h"
 #include "base/testresults.h"
+#include "base/util/boundedfile.h"
 #include "base/util/fileerrorcode.h"
+#include "base/util/filewrites.h"
 #include "base/util/storageutilities.h"
 #include "storage/numberkind.h"
 #include "storage/safefileswapper.h"
@@ -61,21 +63,12 @@ QString ZYL_DictionaryFile::toString(const QVariant &value)
 Result<void> ZYL_DictionaryFile::load(Dictionary &dictionary, const QString &file)
 {
     const QString nativePath = QDir::toNativeSeparators(file);
-    const QFileInfo info(file);
-    if (!info.exists())
-        return makeError(ErrorCode::NotFound, u"%1 does not exist."_s.arg(nativePath));
-    if (info.isDir())
-        return makeError(ErrorCode::InvalidInput, u"%1 is a folder."_s.arg(nativePath));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        return makeError(fileErrorCode(in),
-                         u"Could not open %1: %2"_s.arg(nativePath, in.errorString()));
-    }
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return makeError(ErrorCode::IoError,
-                         u"Could not read %1: %2"_s.arg(nativePath, in.errorString()));
-    const Result<void> loaded = loadData(dictionary, data);
+    // Only a regular file, and none larger than a document can be: a pipe or a device named
+    // like a document would block or fill the memory.
+    const Result<QByteArray> data = BoundedFile::read(file, BoundedFile::DocumentMaxBytes);
+    if (!data)
+        return data.error();
+    const Result<void> loaded = loadData(dictionary, data.value());
     if (!loaded)
         return makeError(loaded.error().code, nativePath + u": "_s + loaded.error().detail);
     return loaded;
@@ -155,11 +148,13 @@ Result<void> ZYL_DictionaryFile::save(const Dictionary &dictionary, const QStrin
                          u"Could not create %1: %2"_s.arg(nativePath, out.errorString()));
     }
     const QByteArray data = toData(dictionary, order);
-    const bool written = out.write(data) == data.size() && out.flush();
-    const QString reason = out.errorString();
+    const Result<void> written = FileWrites::writeAll(out, data);
     out.close();
-    if (!written || out.error() != QFileDevice::NoError)
-        return makeError(ErrorCode::IoError, u"Could not write %1: %2"_s.arg(nativePath, reason));
+    if (!written)
+        return written;
+    if (out.error() != QFileDevice::NoError)
+        return makeError(ErrorCode::IoError,
+                         u"Could not write %1: %2"_s.arg(nativePath, out.errorString()));
     return {};
 }
 

@@ -73,10 +73,14 @@ Result<void> DocumentBackups::backupDocument(TranscriptDocument &document)
 // backup itself always held a whole copy, so they are of no further use.
 static void removeIntermediates(const QString &backup)
 {
+    // Both the hidden names of today's replacements and the "-temp"/"-swap" names of earlier
+    // versions: in the program's own backup folder neither can be a file of the user's.
     const QFileInfo info(backup);
     const QString base = QRegularExpression::escape(info.completeBaseName());
+    const QString suffix = QRegularExpression::escape(info.suffix());
+    const QString whole = QRegularExpression::escape(info.fileName());
     const QRegularExpression sibling(
-        u"^%1-(temp|swap)(-\\d+)?\\.%2$"_s.arg(base, QRegularExpression::escape(info.suffix())));
+        u"^(%1-(temp|swap)(-\\d+)?\\.%2|\\.%3\\.(temp|swap)(-\\d+)?)$"_s.arg(base, suffix, whole));
     const QDir dir = info.absoluteDir();
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
         if (sibling.match(name).hasMatch())

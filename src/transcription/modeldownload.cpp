@@ -3,6 +3,7 @@
 #include "base/applocations.h"
 #include "base/logger.h"
 #include "base/privatefiles.h"
+#include "base/util/filewrites.h"
 #include "transcription/whispermodel.h"
 
 #include <QDir>
@@ -143,10 +144,9 @@ void ModelDownload::receive()
     // The body of any other answer is the server's error page, not a model.
     if (httpStatus(m_reply) != 200 || data.isEmpty())
         return;
-    if (m_partial.write(data) != data.size()) {
-        const QString why = m_partial.errorString();
+    if (const Result<void> written = FileWrites::writeAll(m_partial, data); !written) {
         dropReply();
-        reportError(u"Cannot write "_s + m_partial.fileName() + u": "_s + why);
+        reportError(written.error().detail);
         end();
         return;
     }

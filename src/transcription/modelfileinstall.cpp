@@ -2,6 +2,8 @@
 
 #include "base/logger.h"
 #include "base/privatefiles.h"
+#include "base/util/boundedfile.h"
+#include "base/util/filewrites.h"
 #include "transcription/modeldownload.h"
 
 #include <QFile>
@@ -20,6 +22,8 @@ static Result<void> copyInto(const QString &source, const QString &destination,
                              const std::atomic_bool &cancelled,
                              const std::function<void(qint64, qint64)> &progress)
 {
+    if (const Result<void> regular = BoundedFile::checkRegularFile(source); !regular)
+        return makeError(regular.error().code, u"cannot read "_s + regular.error().detail);
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return makeError(ErrorCode::IoError,
@@ -45,9 +49,8 @@ static Result<void> copyInto(const QString &source, const QString &destination,
         if (buffer.isEmpty() && in.error() != QFileDevice::NoError)
             return abandon(makeError(ErrorCode::IoError,
                                      u"cannot read "_s + source + u": "_s + in.errorString()));
-        if (out.write(buffer) != buffer.size())
-            return abandon(makeError(ErrorCode::IoError, u"cannot write "_s + out.fileName()
-                                                             + u": "_s + out.errorString()));
+        if (const Result<void> written = FileWrites::writeAll(out, buffer); !written)
+            return abandon(written.error());
         done += buffer.size();
         if (progress)
             progress(done, total);

@@ -2,6 +2,7 @@
 
 #include "base/applocations.h"
 #include "base/logger.h"
+#include "base/util/boundedfile.h"
 #include "base/util/fileutilities.h"
 #include "base/util/outsidetools.h"
 #include "base/util/textutilities.h"
@@ -355,15 +356,15 @@ void WhisperJobProcessor::whisperCompleted(int exitCode)
         endJob(false);
         return;
     }
-    QFile output(m_outputFile);
-    if (!output.open(QIODevice::ReadOnly)) {
-        logImportant(u"Error: could not read Whisper output file: "_s + output.errorString());
+    const Result<QByteArray> output
+        = BoundedFile::read(m_outputFile, BoundedFile::DocumentMaxBytes);
+    if (!output) {
+        logImportant(u"Error: could not read Whisper output file: "_s + output.error().detail);
         m_state = JobState::Failed;
         endJob(false);
         return;
     }
-    const QByteArray bytes = output.readAll();
-    output.close();
+    const QByteArray &bytes = output.value();
     const std::optional<QString> transcript = RecognizerResult::loadJsonOutput(bytes);
     if (!transcript) {
         logImportant(u"Error: Whisper output file contains invalid UTF-8"_s);

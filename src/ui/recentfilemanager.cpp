@@ -2,6 +2,8 @@
 
 #include "base/logger.h"
 #include "base/privatefiles.h"
+#include "base/util/boundedfile.h"
+#include "base/util/filewrites.h"
 #include "ui/menumodel.h"
 #include "ui/menurouter.h"
 
@@ -70,6 +72,13 @@ public:
         if (count > left())
             return false;
         value = m_bytes.mid(m_pos, count);
+        m_pos += count;
+        return true;
+    }
+    bool skip(qint64 count)
+    {
+        if (count > left())
+            return false;
         m_pos += count;
         return true;
     }
@@ -269,12 +278,13 @@ void RecentFileManager::load()
 {
     if (!m_file || !QFile::exists(*m_file) || !menu())
         return;
-    QFile file(*m_file);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumFileSize) {
-        m_damaged = file.size() > MaximumFileSize;
+    const Result<QByteArray> read = BoundedFile::read(*m_file, MaximumFileSize);
+    if (!read) {
+        Logger::warning(u"ui"_s, u"Could not read the recent files: "_s + read.error().detail);
+        m_damaged = read.error().code == ErrorCode::InvalidInput;
         return;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = read.value();
     Reader in(bytes);
     quint32 count = 0;
     if (!in.u32(count)) {
@@ -287,11 +297,17 @@ void RecentFileManager::load()
         QByteArray caption;
         quint32 infoLength = 0;
         QByteArray info;
-        if (!in.u8(captionLength) || !in.bytes(captionLength, caption) || !in.u32(infoLength)
-            || !in.bytes(infoLength, info)) {
+        // Entries past the list's maximum are stepped over, never made: a file of a hundred
+        // thousand would otherwise all land in the menu.
+        const bool kept = qint64(i) < m_maxItems;
+        if (!in.u8(captionLength)
+            || !(kept ? in.bytes(captionLength, caption) : in.skip(captionLength))
+            || !in.u32(infoLength) || !(kept ? in.bytes(infoLength, info) : in.skip(infoLength))) {
             m_damaged = true;
             return;
         }
+        if (!kept)
+            continue;
         MenuItem *entry = insertEntry(menu()->childCount() - 3, EntryKind::Unresolved,
                                       QString::fromUtf8(caption));
         setData(*entry, InfoKey, info);
@@ -299,20 +315,22 @@ void RecentFileManager::load()
         loaded.append(entry);
     }
     // A file may end right after its entry records: then no entry has a recorded path.
-    if (in.left() == 0)
-        return;
-    for (MenuItem *entry : loaded) {
-        quint32 pathLength = 0;
-        QByteArray path;
-        if (!in.u32(pathLength) || !in.bytes(pathLength, path)) {
-            m_damaged = true;
-            return;
-        }
-        if (pathLength > 0) {
-            setData(*entry, PathKey, QString::fromUtf8(path));
-            setData(*entry, StoredPathKey, path);
+    if (in.left() > 0) {
+        for (MenuItem *entry : loaded) {
+            quint32 pathLength = 0;
+            QByteArray path;
+            if (!in.u32(pathLength) || !in.bytes(pathLength, path)) {
+                m_damaged = true;
+                break;
+            }
+            if (pathLength > 0) {
+                setData(*entry, PathKey, QString::fromUtf8(path));
+                setData(*entry, StoredPathKey, path);
+            }
         }
     }
+    // Entries that were in the menu before count towards the maximum too.
+    trim();
 }
 
 Result<void> RecentFileManager::save()
@@ -357,10 +375,15 @@ Result<void> RecentFileManager::save()
         out.append(path);
     }
     QSaveFile file(*m_file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        const QString why = file.errorString();
-        Logger::warning(u"ui"_s, u"Could not save the recent files: "_s + why);
-        return makeError(ErrorCode::IoError, why);
+    Result<void> saved = file.open(QIODevice::WriteOnly)
+                             ? FileWrites::writeAll(file, out)
+                             : makeError(ErrorCode::IoError, file.errorString());
+    if (saved && !file.commit())
+        saved = makeError(ErrorCode::IoError, file.errorString());
+    if (!saved) {
+        file.cancelWriting();
+        Logger::warning(u"ui"_s, u"Could not save the recent files: "_s + saved.error().detail);
+        return saved;
     }
     PrivateFiles::followFolder(*m_file);
     return {};

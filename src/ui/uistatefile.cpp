@@ -1,6 +1,7 @@
 #include "ui/uistatefile.h"
 
 #include "base/logger.h"
+#include "base/util/boundedfile.h"
 #include "storage/typeddictionary.h"
 
 #include <QFile>
@@ -51,12 +52,18 @@ QList<UIStateEntry> read(const QString &file)
     if (!QFile::exists(file))
         return entries;
     TypedDictionary state;
-    if (const Result<void> loaded = state.loadJSONFile(file); !loaded) {
+    if (const Result<void> loaded = state.loadJSONFile(file, BoundedFile::SettingsMaxBytes);
+        !loaded) {
         Logger::error(u"ui"_s, u"Failed to load UI state: "_s + loaded.error().detail);
         moveAside(file);
         return entries;
     }
-    for (const TypedDictionary &dict : state.getDictArray(u"windows"_s)) {
+    // A damaged entry loses that window alone; the others come back.
+    qsizetype skipped = 0;
+    const QList<TypedDictionary> windows = state.getDictElements(u"windows"_s, &skipped);
+    if (skipped > 0)
+        Logger::warning(u"ui"_s, u"Skipped %1 window entries that are no objects"_s.arg(skipped));
+    for (const TypedDictionary &dict : windows) {
         const QJsonObject entry = dict.copyInternalDictionary();
         UIStateEntry e;
         e.type = entry.value(u"type"_s).toString();

@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sys/stat.h>
+
 using namespace QixTest;
 
 struct ArgsCase
@@ -242,6 +246,41 @@ TEST(HandOverDuringAMessage,
         EXPECT_TRUE(message.message.startsWith(QStringLiteral("There was a problem opening file")))
             << message.message.toStdString();
     EXPECT_EQ(f.app->windowList().documentWindows().size(), opened.size());
+}
+
+TEST(HandOverDuringAMessage, a_pipe_or_a_device_named_as_a_document_is_refused_without_blocking)
+{
+    AppFixture f(FixtureDocuments::Files);
+    f.hooks.restoreHandled = false;
+    f.settings.firstLibrary = false;
+    f.runStartup();
+    const QString pipe = f.dir.filePath("pipe.qixntr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = f.dir.filePath("zero.qixntr");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    // The program keeps running its event loop meanwhile: a timer of its own still fires.
+    int ticks = 0;
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [&ticks] { ++ticks; });
+    alive.start(10);
+    std::unique_ptr<QThread> launches(
+        QThread::create(handOverFromLaunches, f.app->getSocketPath(), QStringList{pipe, zero}));
+    launches->start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return launches->isFinished() && f.runner.messages().size() == 2 && ticks > 2; },
+        20000));
+    launches->wait();
+    // A link is named by what it leads to, as the hand-over resolves it.
+    for (const QString &file : {pipe, QStringLiteral("/dev/zero")}) {
+        const QString named = QStringLiteral("'%1'").arg(QFileInfo(file).fileName());
+        const auto shown
+            = std::find_if(f.runner.messages().cbegin(), f.runner.messages().cend(),
+                           [&](const auto &message) { return message.message.contains(named); });
+        ASSERT_NE(shown, f.runner.messages().cend()) << file.toStdString();
+        EXPECT_EQ(shown->explanation, QStringLiteral("It is not a regular file."));
+    }
+    EXPECT_TRUE(f.app->windowList().documentWindows().isEmpty());
+    EXPECT_TRUE(f.app->isListening());
 }
 
 TEST(SingleInstance, stale_socket_and_lock_of_a_crashed_run_never_block)

@@ -155,7 +155,7 @@ TEST(StartupSequence, launch_whose_documents_all_fail_still_shows_a_window)
     EXPECT_TRUE(f.app->frontTranscriptWindow()->isVisible());
 }
 
-enum class ArgumentKind { File, Folder, Pipe, Missing };
+enum class ArgumentKind { File, Folder, Pipe, ZeroLink, Missing };
 struct BadArgumentCase
 {
     const char *name;
@@ -182,6 +182,8 @@ TEST_P(BadLaunchArgument, gets_one_message_with_its_reason_and_then_the_library)
         f.makeFile(QString::fromUtf8(c.argument), "\x01\x02");
     else if (c.kind == ArgumentKind::Pipe)
         ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (c.kind == ArgumentKind::ZeroLink)
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
     f.app->Event_OpenDocument(path);
     f.runStartup();
 
@@ -209,6 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgumentCase{"folder", "notes", ArgumentKind::Folder, "folder"},
         BadArgumentCase{"folder_named_as_a_document", "notes.qixntr", ArgumentKind::Folder,
                         "a folder, not a document"},
+        BadArgumentCase{"dev_zero_named_as_a_document", "zero.qixntr", ArgumentKind::ZeroLink,
+                        "not a regular file"},
         BadArgumentCase{"pipe_named_as_a_document", "pipe.qixntr", ArgumentKind::Pipe,
                         "not a regular file"},
         BadArgumentCase{"refused_by_the_reader", "broken.qixntr", ArgumentKind::File, "damaged"}),

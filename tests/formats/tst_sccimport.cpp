@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qix;
 using namespace Qt::StringLiterals;
 
@@ -186,6 +188,14 @@ TEST_F(SCCImport, files_that_cannot_be_read_are_named_in_the_error)
     huge.close();
     EXPECT_EQ(importedFile(path(u"huge.scc"_s)),
               u"error: Could not open huge.scc for importing."_s);
+
+    // A pipe and a device named like a caption file are refused without waiting on them.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.scc"_s)).constData(), 0600), 0);
+    EXPECT_EQ(importedFile(path(u"pipe.scc"_s)),
+              u"error: Could not open pipe.scc for importing."_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path(u"zero.scc"_s)));
+    EXPECT_EQ(importedFile(path(u"zero.scc"_s)),
+              u"error: Could not open zero.scc for importing."_s);
 }
 
 TEST_F(SCCImport, huge_lines_decode_without_harm)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace Qix;
 using namespace Qt::StringLiterals;
 
@@ -124,12 +126,22 @@ TEST_F(Importer, missing_or_unreadable_files_leave_the_transcript_untouched)
     ASSERT_TRUE(QDir().mkpath(path(u"folder"_s)));
     importer.setFile(path(u"folder"_s));
     EXPECT_EQ(run(u"text"_s), std::nullopt);
+    // A pipe would block the reader, a device would never end.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(u"pipe.txt"_s)).constData(), 0600), 0);
+    importer.setFile(path(u"pipe.txt"_s));
+    EXPECT_EQ(run(u"text"_s), std::nullopt);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path(u"zero.xml"_s)));
+    importer.setFile(path(u"zero.xml"_s));
+    EXPECT_EQ(run(u"xml"_s), std::nullopt);
 
-    EXPECT_EQ(dialogs.messages,
-              (QStringList{u"Import Error: The import file does not exist."_s,
-                           u"Import Error: The import file does not exist."_s,
-                           u"Import Error: The import file could not be opened. It may be open "
-                           u"in another application."_s}));
+    EXPECT_EQ(
+        dialogs.messages,
+        (QStringList{u"Import Error: The import file does not exist."_s,
+                     u"Import Error: The import file does not exist."_s,
+                     u"Import Error: The import file could not be opened. It may be open "
+                     u"in another application."_s,
+                     u"Import Error: "_s + path(u"pipe.txt"_s) + u" is not a regular file."_s,
+                     u"Import Error: "_s + path(u"zero.xml"_s) + u" is not a regular file."_s}));
     EXPECT_TRUE(field.calls.isEmpty());
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDomDocument>
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace Qix;
@@ -183,6 +185,29 @@ TEST_F(XmlImport, broken_and_hostile_documents_fail_without_touching_the_transcr
     ASSERT_TRUE(imported);
     EXPECT_FALSE(imported->contains(u"SECRET"_s));
     EXPECT_EQ(import("<!DOCTYPE t><t><prologue>p</prologue></t>", u"xml"_s), u"p\n"_s);
+}
+
+TEST_F(XmlImport, nesting_ten_thousand_deep_is_refused_at_once_and_a_few_hundred_still_read)
+{
+    const auto nested = [](int depth) {
+        QByteArray xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<n>";
+        xml += "<scene in=\"00:00:01.00\">deep</scene>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</n>";
+        return xml;
+    };
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(import(nested(10'000), u"xml"_s), std::nullopt);
+    EXPECT_LT(took.elapsed(), 1000);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.at(0).contains(u"nested more than 256 levels deep"_s))
+        << dialogs.messages.at(0).toStdString();
+    EXPECT_TRUE(field.calls.isEmpty());
+    EXPECT_EQ(import(nested(XMLFormat::MaxElementDepth - 2), u"xml"_s),
+              u"[00:00:01.00] deep\n\n"_s);
 }
 
 TEST_F(XmlImport, export_then_import_at_one_rate_gives_the_transcript_back)

@@ -227,19 +227,25 @@ TEST_F(ShortcutFile, an_unreadable_file_loads_nothing_and_says_why_no_copy_was_k
     EXPECT_EQ(log.countContaining(u"WARN [shortcut] Could not keep the shortcuts file as "_s), 1);
 }
 
-TEST_F(ShortcutFile, empty_or_malformed_sets_load_no_shortcuts)
+TEST_F(ShortcutFile, empty_or_malformed_sets_load_what_they_hold_and_log_what_was_skipped)
 {
+    // One damaged entry costs that entry alone, and says so; the file is no damaged file.
     const struct
     {
         QByteArray content;
-        qsizetype typedictLines;
+        qsizetype shortcuts;
+        qsizetype skippedLines;
     } cases[] = {
-        {R"({"__type__": "shortcuts", "__schema__": 30})", 0},
-        {R"({"__type__": "Shortcuts", "__schema__": 30, "sets": []})", 0},
-        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": [{}]})", 0},
-        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": {"a": 1}})", 1},
-        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": [{"shortcuts": [{}, 5]}]})", 1},
-        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": [{"shortcuts": "x"}]})", 1},
+        {R"({"__type__": "shortcuts", "__schema__": 30})", 0, 0},
+        {R"({"__type__": "Shortcuts", "__schema__": 30, "sets": []})", 0, 0},
+        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": [{}]})", 0, 0},
+        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": {"a": 1}})", 0, 1},
+        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": [{"shortcuts": [{}, 5]}]})", 1, 1},
+        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": [{"shortcuts": "x"}]})", 0, 1},
+        {R"({"__type__": "shortcuts", "__schema__": 30, "sets": [7, {"shortcuts": [
+             {"name": "One", "action": 3, "trigger": {"key": "F2"}}, "broken",
+             {"name": "Two", "action": 5, "trigger": {"key": "F3"}}]}]})",
+         2, 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.content.toStdString());
@@ -248,9 +254,9 @@ TEST_F(ShortcutFile, empty_or_malformed_sets_load_no_shortcuts)
         ShortcutManager fresh;
         fresh.setFile(file);
         fresh.load();
-        EXPECT_EQ(fresh.countShortcuts(), 0);
-        EXPECT_EQ(log.countContaining(u"[typedict]"_s), c.typedictLines);
-        EXPECT_EQ(log.countContaining(u"[shortcut]"_s), 0);
+        EXPECT_EQ(fresh.countShortcuts(), c.shortcuts);
+        EXPECT_EQ(log.countContaining(u"WARN [shortcut] Skipped"_s), c.skippedLines);
+        EXPECT_EQ(log.countContaining(u"[shortcut]"_s), c.skippedLines);
         EXPECT_FALSE(QFile::exists(file + u".damaged"_s));
     }
 }

@@ -105,17 +105,17 @@ TEST_P(SafeFileSwapperNames, picks_the_first_free_sibling_name)
 
 INSTANTIATE_TEST_SUITE_P(
     Storage, SafeFileSwapperNames,
-    testing::Values(NameCase{"plain", u"interview.qixntr"_s, {}, u"interview-temp.qixntr"_s},
+    testing::Values(NameCase{"plain", u"interview.qixntr"_s, {}, u".interview.qixntr.temp"_s},
                     NameCase{"taken_once",
                              u"interview.qixntr"_s,
-                             {u"interview-temp.qixntr"_s},
-                             u"interview-temp-2.qixntr"_s},
+                             {u".interview.qixntr.temp"_s},
+                             u".interview.qixntr.temp-2"_s},
                     NameCase{"taken_twice",
                              u"interview.qixntr"_s,
-                             {u"interview-temp.qixntr"_s, u"interview-temp-2.qixntr"_s},
-                             u"interview-temp-3.qixntr"_s},
-                    NameCase{"several_dots", u"a.b.qixntr"_s, {}, u"a.b-temp.qixntr"_s},
-                    NameCase{"no_extension", u"notes"_s, {}, u"notes-temp."_s}),
+                             {u".interview.qixntr.temp"_s, u".interview.qixntr.temp-2"_s},
+                             u".interview.qixntr.temp-3"_s},
+                    NameCase{"several_dots", u"a.b.qixntr"_s, {}, u".a.b.qixntr.temp"_s},
+                    NameCase{"no_extension", u"notes"_s, {}, u".notes.temp"_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SafeFileSwapperTest, replaces_an_existing_file_and_leaves_only_the_target)
@@ -152,7 +152,7 @@ TEST_F(SafeFileSwapperTest, a_first_save_also_goes_through_a_temporary_file)
     const QString target = path(u"new.json"_s);
     SafeFileSwapper swapper(target);
     ASSERT_EQ(swapper.method(), SafeFileSwapper::Method::Swap);
-    EXPECT_EQ(swapper.target(), path(u"new-temp.json"_s));
+    EXPECT_EQ(swapper.target(), path(u".new.json.temp"_s));
 
     writeFile(swapper.target(), "first");
     EXPECT_FALSE(QFileInfo::exists(target)) << "no half-written file under the target's name";
@@ -161,16 +161,23 @@ TEST_F(SafeFileSwapperTest, a_first_save_also_goes_through_a_temporary_file)
     EXPECT_EQ(files(), QStringList{u"new.json"_s});
 }
 
-TEST_F(SafeFileSwapperTest, a_file_left_by_a_failed_save_stays_and_is_passed_over)
+TEST_F(SafeFileSwapperTest, files_left_by_killed_saves_are_passed_over_and_go_with_the_next_save)
 {
     const QString target = path(u"interview.qixntr"_s);
     writeFile(target, "old");
-    writeFile(path(u"interview-temp.qixntr"_s), "half a sav");
+    writeFile(path(u".interview.qixntr.temp"_s), "half a sav");
+    writeFile(path(u".interview.qixntr.swap"_s), "old");
+    // Names that only look alike, and the names of earlier versions, which may be the user's.
+    writeFile(path(u".interview.qixntr.temporary"_s), "mine");
+    writeFile(path(u".other.qixntr.temp"_s), "other");
+    writeFile(path(u"interview-temp.qixntr"_s), "mine too");
 
+    SafeFileSwapper swapper(target);
+    EXPECT_EQ(swapper.target(), path(u".interview.qixntr.temp-2"_s)) << "passed over";
     ASSERT_TRUE(SafeFileSwapper::saveData(target, "new"));
     EXPECT_EQ(readAll(target), "new");
-    EXPECT_EQ(readAll(path(u"interview-temp.qixntr"_s)), "half a sav");
-    EXPECT_EQ(files(), (QStringList{u"interview-temp.qixntr"_s, u"interview.qixntr"_s}));
+    EXPECT_EQ(files(), (QStringList{u".interview.qixntr.temporary"_s, u".other.qixntr.temp"_s,
+                                    u"interview-temp.qixntr"_s, u"interview.qixntr"_s}));
 }
 
 TEST_F(SafeFileSwapperTest, swapping_nothing_written_fails_and_keeps_the_target)
@@ -226,7 +233,7 @@ TEST_F(SafeFileSwapperTest, a_failed_rename_reports_failure_and_keeps_the_old_fi
     EXPECT_TRUE(swapped.error().detail.contains(target));
     EXPECT_EQ(readAll(target), "old");
     EXPECT_EQ(readAll(swapper.target()), "new") << "the new content is kept for recovery";
-    EXPECT_EQ(entriesOf(path(u"sub"_s)), (QStringList{u"doc-temp.qixntr"_s, u"doc.qixntr"_s}));
+    EXPECT_EQ(entriesOf(path(u"sub"_s)), (QStringList{u".doc.qixntr.temp"_s, u"doc.qixntr"_s}));
 }
 
 TEST_F(SafeFileSwapperTest, a_folder_that_takes_no_new_files_is_written_in_place)
@@ -257,6 +264,9 @@ TEST_F(SafeFileSwapperTest, a_write_that_runs_out_of_room_fails_and_keeps_the_ol
 
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().code, ErrorCode::IoError);
+    // The system's own reason, never "Unknown error".
+    EXPECT_TRUE(saved.error().detail.endsWith(u": File too large"_s))
+        << saved.error().detail.toStdString();
     EXPECT_EQ(readAll(target), "old");
     EXPECT_EQ(files(), QStringList{u"big.qixntr"_s});
 }
@@ -276,6 +286,8 @@ TEST_F(SafeFileSwapperTest, a_failed_write_in_place_puts_the_old_content_back)
 
     ASSERT_FALSE(saved);
     EXPECT_EQ(saved.error().code, ErrorCode::IoError);
+    EXPECT_TRUE(saved.error().detail.contains(u"File too large"_s))
+        << saved.error().detail.toStdString();
     EXPECT_EQ(readAll(target), "old");
 }
 
@@ -285,6 +297,41 @@ TEST_F(SafeFileSwapperTest, a_name_too_long_for_its_sibling_fails_and_keeps_the_
     writeFile(target, "old");
     EXPECT_FALSE(SafeFileSwapper::saveData(target, "new"));
     EXPECT_EQ(readAll(target), "old");
+}
+
+// The debris of a killed save has a hidden name of no document's type, and the next save that
+// succeeds takes it away.
+TEST_F(SafeFileSwapperTest, a_save_after_a_killed_one_leaves_nothing_beside_the_document)
+{
+    constexpr qsizetype baseSize = 2 * 1024 * 1024;
+    const QString target = path(u"big.qixntr"_s);
+    ASSERT_TRUE(SafeFileSwapper::saveData(target, SwapContent::make(0, baseSize)));
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayMicros(0, 40000);
+    QStringList debris;
+    for (int trial = 0; trial < 200 && debris.isEmpty(); ++trial) {
+        QProcess child;
+        child.start(QStringLiteral(SWAP_CHILD_PATH),
+                    {target, QString::number(trial + 1), QString::number(baseSize)});
+        ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+        ASSERT_TRUE(child.waitForReadyRead(10000));
+        const auto killAt
+            = std::chrono::steady_clock::now() + std::chrono::microseconds(delayMicros(random));
+        while (std::chrono::steady_clock::now() < killAt) {
+        }
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        debris = files();
+        debris.removeAll(u"big.qixntr"_s);
+    }
+    if (debris.isEmpty())
+        GTEST_SKIP() << "no kill in 200 came during a save";
+    for (const QString &name : std::as_const(debris)) {
+        EXPECT_TRUE(name.startsWith(u".big.qixntr."_s)) << name.toStdString();
+        EXPECT_FALSE(name.endsWith(u".qixntr"_s)) << "no document's name";
+    }
+    ASSERT_TRUE(SafeFileSwapper::saveData(target, SwapContent::make(1000, baseSize)));
+    EXPECT_EQ(files(), QStringList{u"big.qixntr"_s});
 }
 
 // A child saves generations of a large file in a loop and is killed at random moments. After
@@ -399,15 +446,15 @@ TEST_F(SafeFileSwapperTest, the_new_content_is_synced_before_the_rename_and_the_
     writeFile(target, "old");
     RecordedDiskSteps steps;
     ASSERT_TRUE(SafeFileSwapper::saveData(target, "new"));
-    EXPECT_EQ(steps.calls, (QStringList{u"sync talk-temp.qixntr (new)"_s,
-                                        u"rename talk-temp.qixntr -> talk.qixntr"_s,
-                                        u"sync folder docs"_s}));
+    EXPECT_EQ(steps.calls,
+              (QStringList{u"sync .talk.qixntr.temp (new)"_s,
+                           u"rename .talk.qixntr.temp -> talk.qixntr"_s, u"sync folder docs"_s}));
 
     // Content that cannot be synced is never renamed over the old file.
     steps.calls.clear();
     steps.failSync = true;
     EXPECT_FALSE(SafeFileSwapper::saveData(target, "newer"));
-    EXPECT_EQ(steps.calls, QStringList{u"sync talk-temp.qixntr (newer)"_s});
+    EXPECT_EQ(steps.calls, QStringList{u"sync .talk.qixntr.temp (newer)"_s});
     EXPECT_EQ(readAll(target), "new");
     EXPECT_EQ(entriesOf(path(u"docs"_s)), QStringList{u"talk.qixntr"_s});
 }

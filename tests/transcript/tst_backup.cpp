@@ -94,6 +94,7 @@ TEST_F(Backups, left_overs_are_listed_recovered_and_discarded)
     writeAll(folder + u"/500-temp.qixntr"_s, "app=QixNoterra\nversion=1.1\ntext=lost wo");
     writeAll(folder + u"/500-swap-2.qixntr"_s, "app=QixNoterra\nversion=1.1\ntext=lost");
     writeAll(folder + u"/600-temp.qixntr"_s, "garb");
+    writeAll(folder + u"/.600.qixntr.swap-2"_s, "garbage");
 
     const QList<DocumentBackups::Backup> listed = backups.describeBackups();
     QStringList names;
@@ -127,6 +128,7 @@ TEST_F(Backups, left_overs_are_listed_recovered_and_discarded)
 
     EXPECT_TRUE(backups.discard(folder + u"/600.qixntr"_s));
     EXPECT_FALSE(QFileInfo::exists(folder + u"/600-temp.qixntr"_s));
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/.600.qixntr.swap-2"_s));
     EXPECT_FALSE(backups.discard(dir.filePath(u"elsewhere.qixntr"_s)));
     // A document outside the backup folder is never taken over (and later deleted) as a backup.
     writeAll(dir.filePath(u"elsewhere.qixntr"_s), "app=QixNoterra\nversion=1.1\ntext=mine\n");

@@ -120,18 +120,40 @@ TEST_F(RecentFiles, recording_puts_a_file_on_top_once_and_writes_the_list)
     EXPECT_TRUE(manager.isUniqueFile(a.toUpper())) << "Linux paths: letter case counts";
 }
 
-TEST_F(RecentFiles, twelve_stored_entries_load_and_the_next_recording_leaves_ten)
+TEST_F(RecentFiles, twelve_stored_entries_load_as_the_newest_ten_with_their_paths)
 {
     QList<std::tuple<QByteArray, QByteArray, QByteArray>> entries;
     for (int i = 0; i < 12; ++i)
         entries.append({"doc" + QByteArray::number(i), "", "/nowhere/doc" + QByteArray::number(i)});
     store(storedList(entries));
     manager.load();
-    EXPECT_EQ(manager.countItems(), 12) << "loading does not trim";
+    EXPECT_EQ(manager.countItems(), 10) << "loading trims to the maximum";
+    EXPECT_EQ(captions().at(9), u"doc9"_s);
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"recents.bin.damaged"_s)));
     manager.addFile(makeFile(u"new.qixntr"_s));
     EXPECT_EQ(manager.countItems(), 10);
     EXPECT_EQ(captions().first(), u"new.qixntr"_s);
     EXPECT_EQ(captions().at(9), u"doc8"_s);
+    // The kept entries keep their recorded paths: the ones after them were stepped over.
+    const QByteArray written = stored();
+    EXPECT_TRUE(written.contains("/nowhere/doc8"));
+    EXPECT_FALSE(written.contains("/nowhere/doc9"));
+}
+
+TEST_F(RecentFiles, a_hundred_thousand_stored_entries_make_no_more_than_the_maximum)
+{
+    QList<std::tuple<QByteArray, QByteArray, QByteArray>> entries;
+    entries.reserve(100'000);
+    for (int i = 0; i < 100'000; ++i)
+        entries.append({"doc" + QByteArray::number(i), "/x/" + QByteArray::number(i),
+                        "/p/" + QByteArray::number(i)});
+    store(storedList(entries));
+    manager.load();
+    EXPECT_EQ(manager.countItems(), 10);
+    EXPECT_EQ(model.item(u"FileOpenRecent"_s)->childCount(), 13) << "ten and the fixed three";
+    EXPECT_EQ(captions().at(0), u"doc0"_s);
+    ASSERT_TRUE(manager.save());
+    EXPECT_LT(stored().size(), 1000);
 }
 
 TEST_F(RecentFiles, a_file_ending_after_its_entry_records_has_no_recorded_paths)

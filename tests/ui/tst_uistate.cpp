@@ -1,4 +1,5 @@
 // Placement rules over screen rectangles and the window-state file.
+#include "storage/logcapture.h"
 #include "support/printers.h"
 #include "ui/uistatefile.h"
 #include "ui/windowgeometry.h"
@@ -126,6 +127,20 @@ TEST_F(UIState, wrong_kinds_and_impossible_sizes_read_as_missing)
     EXPECT_FALSE(read.at(1).width);
     EXPECT_EQ(read.at(1).height, 200);
     EXPECT_TRUE(QFile::exists(file())) << "a readable file stays";
+}
+
+TEST_F(UIState, one_damaged_entry_loses_that_window_alone_and_is_logged)
+{
+    write(R"({"windows":[{"type":"tips","visible":true,"width":240,"height":160}, 12,
+              "shortcuts", {"type":"transcript","path":"/docs/b.qixntr","visible":true}]})");
+    LogCapture log;
+    const QList<UIStateEntry> read = UIStateFile::read(file());
+    ASSERT_EQ(read.size(), 2);
+    EXPECT_EQ(read.at(0).type, u"tips"_s);
+    EXPECT_EQ(read.at(1).path, u"/docs/b.qixntr"_s);
+    EXPECT_EQ(log.lines(),
+              QList<QString>{u"WARN [ui] Skipped 2 window entries that are no objects"_s});
+    EXPECT_TRUE(QFile::exists(file()));
 }
 
 TEST_F(UIState, a_damaged_file_reads_as_no_entries_and_is_moved_aside)

@@ -1,7 +1,9 @@
 #include "base/util/localfilesystem.h"
 
 #include "base/privatefiles.h"
+#include "base/util/boundedfile.h"
 #include "base/util/fileerrorcode.h"
+#include "base/util/filewrites.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,14 +95,7 @@ bool LocalFileSystem::remove(const QString &path)
 
 Result<QByteArray> LocalFileSystem::readAll(const QString &path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return fileError(!file.exists() ? ErrorCode::NotFound : fileErrorCode(file), path, file);
-    }
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fileError(ErrorCode::IoError, path, file);
-    return data;
+    return BoundedFile::read(path, BoundedFile::DocumentMaxBytes);
 }
 
 Result<void> LocalFileSystem::writeAllSafely(const QString &path, const QByteArray &data)
@@ -109,9 +104,9 @@ Result<void> LocalFileSystem::writeAllSafely(const QString &path, const QByteArr
     if (!file.open(QIODevice::WriteOnly)) {
         return fileError(fileErrorCode(file), path, file);
     }
-    if (file.write(data) != data.size()) {
+    if (const Result<void> written = FileWrites::writeAll(file, data); !written) {
         file.cancelWriting();
-        return fileError(ErrorCode::IoError, path, file);
+        return written;
     }
     if (!file.commit())
         return fileError(ErrorCode::IoError, path, file);

@@ -1,6 +1,7 @@
 #include "transcription/gui/invalidwhisperoutputdialog.h"
 
 #include "base/gui/dialogrunner.h"
+#include "base/util/boundedfile.h"
 #include "transcription/gui/jobdialogsupport.h"
 
 #include <QFile>
@@ -72,13 +73,14 @@ QString InvalidWhisperOutputDialog::explanationText()
 
 void InvalidWhisperOutputDialog::saveOutput()
 {
-    QFile source(m_outputFile);
-    if (!source.open(QIODevice::ReadOnly)) {
-        JobDialogSupport::reportFailure(m_dialogs, this, m_outputFile, source.errorString());
+    const Result<QByteArray> source
+        = BoundedFile::read(m_outputFile, BoundedFile::DocumentMaxBytes);
+    if (!source) {
+        JobDialogSupport::reportFailure(m_dialogs, this, m_outputFile, source.error().detail);
         return;
     }
-    JobDialogSupport::saveBytes(m_dialogs, this, JobDialogSupport::JsonFilter, m_job.name() + u".json"_s,
-                        source.readAll());
+    JobDialogSupport::saveBytes(m_dialogs, this, JobDialogSupport::JsonFilter,
+                                m_job.name() + u".json"_s, source.value());
 }
 
 void InvalidWhisperOutputDialog::keyPressEvent(QKeyEvent *event)

@@ -2,6 +2,7 @@
 
 #include "base/gui/dialogrunner.h"
 #include "base/logger.h"
+#include "base/util/filewrites.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -42,10 +43,9 @@ std::optional<QString> writeWhole(const QString &file, const QByteArray &bytes)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return out.errorString();
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
+    if (const Result<void> written = FileWrites::writeAll(out, bytes); !written) {
         out.cancelWriting();
-        return reason;
+        return written.error().detail;
     }
     if (!out.commit())
         return out.errorString();
