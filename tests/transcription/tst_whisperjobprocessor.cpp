@@ -84,7 +84,9 @@ protected:
     {
         WhisperJob job = WhisperJob::newJobForFile(library.jobs(), media);
         job.setModelFilename(ModelName);
-        job.setExtraArguments(extraArguments);
+        // One recognizer thread: its threads wait for each other by spinning, and on a loaded
+        // machine four of them take minutes over what one does in a second.
+        job.setExtraArguments((u"-t 1 "_s + extraArguments).trimmed());
         return job;
     }
     /// Page ready, the job handed over, and its end awaited.

@@ -102,6 +102,9 @@ TEST_F(Road, from_the_dialog_to_a_saved_row_and_back_without_a_process)
     ASSERT_TRUE(service.configureJob(*job, &window));
     EXPECT_EQ(job->modelFilename(), u"ggml-tiny-test.bin"_s);
     EXPECT_EQ(job->language(), u"auto"_s);
+    // One recognizer thread: its threads wait for each other by spinning, and on a loaded
+    // machine four of them take minutes over what one does in a second.
+    job->setExtraArguments(u"-t 1"_s);
 
     QStringList imported;
     TranscriptionPaneEvents events;
