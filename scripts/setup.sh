@@ -11,7 +11,7 @@ packages=(
     qt6-l10n-tools libgl-dev libsdl2-dev libevdev-dev libicu-dev libhunspell-dev hunspell-en-us
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
     ffmpeg sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-    python3-webvtt libxml2-utils poppler-utils
+    python3-webvtt libxml2-utils poppler-utils desktop-file-utils
     xvfb xauth fonts-dejavu-core
 )
 

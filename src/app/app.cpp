@@ -326,9 +326,10 @@ QString App::whyNoDocument(const QString &file)
 bool App::isDocumentFile(const QString &file)
 {
     const QString name = QFileInfo(file).fileName();
-    const QString typeName = QMimeDatabase().mimeTypeForFile(file).name();
+    // Installed, the document type is "application/x-qixnoterra" with the alias "text/noterra",
+    // which inherits() matches as well as a type of that name.
     const bool typeMatches
-        = typeName.compare(QStringLiteral("text/noterra"), Qt::CaseInsensitive) == 0;
+        = QMimeDatabase().mimeTypeForFile(file).inherits(QStringLiteral("text/noterra"));
     if (name.size() >= 32) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString extension = dot < 0 ? name : name.mid(dot + 1);

@@ -100,6 +100,8 @@ public:
     DocumentWindow *getDocumentByFile(const QString &file) const;
     /// Extension "ntr", "qixntr" or "qixnoterra3", any letter case.
     static bool isValidFile(const QString &file);
+    /// A file of the document type ("text/noterra", the installed type's alias), or a name of
+    /// 32 characters or more with the extension "ntr" or "qixntr".
     static bool isDocumentFile(const QString &file);
     /// Why the file cannot be opened as a document (missing, a folder, no regular file, not of
     /// a document's type), for the user; empty for a regular file of a document's type.

@@ -43,6 +43,7 @@ namespace {
 
 // What a drawn placeholder shows.
 enum class Art {
+    ProgramIcon, // the program's icon, scaled to the tile
     Glyph,    // a text glyph on a rounded tile
     GearMask, // a gear in opaque ink on a clear ground: a mask
     Gradient, // a quiet window background
@@ -95,7 +96,7 @@ const QHash<QString, Placeholder> &placeholders()
         {QStringLiteral("app_background_3"), {1, 1, 480, 320, Art::Gradient}},
         {QStringLiteral("transcriptSettingsButtonMask"),
          {1, 1, 20, 20, Art::GearMask, QString()}},
-        {QStringLiteral("appIcon"), {1, 1, 64, 64, Art::Glyph, QStringLiteral("Q")}},
+        {QStringLiteral("appIcon"), {1, 1, 64, 64, Art::ProgramIcon}},
     };
     return table;
 }
@@ -338,6 +339,13 @@ QImage DefaultPictureLookup::drawPlaceholder(const QString &fileName)
                 ring.addEllipse(QPointF(0, 0), 2.5 * unit, 2.5 * unit);
                 painter.fillPath(ring, Qt::black);
                 painter.restore();
+                break;
+            }
+            case Art::ProgramIcon: {
+                static const QImage icon(
+                    QStringLiteral(":/qix/pictures/org.qixnoterra.QixNoterra.png"));
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(tile, icon);
                 break;
             }
             case Art::Glyph: {

@@ -71,6 +71,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMenuBar>
 
 namespace Qix {
@@ -467,7 +468,16 @@ void ProgramStartupHooks::startupMenus(bool showDebugMenu)
     for (const VideoAspectRatio *ratio : VideoAspectRatio::all())
         aspects.append({ratio->name, ratio->ratio});
     const StandardFormatMenuSource formats;
-    MenuStartup::adjust(app->menus().model(), aspects, formats, showDebugMenu);
+    // Linux desktops quit their programs with one key, Ctrl+Q where the platform's key scheme
+    // names none; a user shortcut on it still wins, as the key filter takes the press before
+    // any menu key.
+    QString quitKey;
+#ifdef Q_OS_LINUX
+    quitKey = QKeySequence(QKeySequence::Quit).toString(QKeySequence::PortableText);
+    if (quitKey.isEmpty())
+        quitKey = QStringLiteral("Ctrl+Q");
+#endif
+    MenuStartup::adjust(app->menus().model(), aspects, formats, showDebugMenu, quitKey);
 }
 
 void ProgramStartupHooks::initRemote()

@@ -160,6 +160,8 @@ QixApplication::QixApplication(int &argc, char **argv)
     setApplicationName(QStringLiteral("QixNoterra"));
     setOrganizationName(QStringLiteral("QixNoterra"));
     setApplicationVersion(AppVersion::dottedVersion());
+    // The installed desktop entry's name, so task bars put the windows under its icon.
+    setDesktopFileName(QStringLiteral("org.qixnoterra.QixNoterra"));
     // The program decides itself when to quit (the last application window's close); Qt
     // must not end the run when a splash or a lone dialog closes.
     setQuitOnLastWindowClosed(false);

@@ -100,7 +100,8 @@ void removeFrom(Steps &steps, const QString &menu, const QString &name)
 } // namespace
 
 int MenuStartup::adjust(MenuModel &model, const QList<AspectChoice> &aspects,
-                        const FormatMenuSource &formats, bool showDebugMenu)
+                        const FormatMenuSource &formats, bool showDebugMenu,
+                        const QString &quitKey)
 {
     Steps steps(model);
 
@@ -135,7 +136,7 @@ int MenuStartup::adjust(MenuModel &model, const QList<AspectChoice> &aspects,
 
     if (MenuItem *quit = steps.find(u"FileQuit"_s)) {
         quit->setCaption(u"E&xit"_s);
-        quit->setKey(QString());
+        quit->setKey(quitKey);
     }
     if (MenuItem *options = steps.find(u"EditPreferences"_s)) {
         options->setCaption(u"&Options..."_s);

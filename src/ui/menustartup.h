@@ -23,8 +23,10 @@ public:
 
     /// Runs every step once on model. Each step stands alone: an item it cannot find is logged
     /// (WARN "ui") and that step skipped, the others still run. Returns the steps skipped.
+    /// quitKey is the desktop's own key for Exit ("Ctrl+Q" on Linux); empty gives Exit none.
     static int adjust(MenuModel &model, const QList<AspectChoice> &aspects,
-                      const FormatMenuSource &formats, bool showDebugMenu);
+                      const FormatMenuSource &formats, bool showDebugMenu,
+                      const QString &quitKey = {});
 };
 
 } // namespace Qix

@@ -74,7 +74,7 @@ struct ProgramRun
     {
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(QIX_PROGRAM_PATH), arguments);
+        process.start(program, arguments);
         return process.waitForStarted(10000) && waitForLog(QStringLiteral("New version check"));
     }
     /// A later launch, which hands its arguments over and ends; true when it ended cleanly.
@@ -82,7 +82,7 @@ struct ProgramRun
     {
         second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(QStringLiteral(QIX_PROGRAM_PATH), arguments);
+        second.start(program, arguments);
         return second.waitForFinished(15000) && second.exitStatus() == QProcess::NormalExit
                && second.exitCode() == 0;
     }
@@ -94,6 +94,8 @@ struct ProgramRun
                && process.exitCode() == 0;
     }
 
+    /// The program started: the build's, or an installed one.
+    QString program = QStringLiteral(QIX_PROGRAM_PATH);
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString settings = home.filePath(QStringLiteral("data/QixNoterra"));

@@ -5,6 +5,7 @@
 #include "transcription/whisperjob.h"
 
 #include <QFile>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -173,7 +174,11 @@ TEST(DocumentFile, long_names_are_known_by_extension_short_ones_by_type_only)
     const QString forty
         = QStringLiteral("/a/") + QString(36, QLatin1Char('x')) + QStringLiteral(".ntr");
     EXPECT_TRUE(Qix::App::isDocumentFile(forty));
-    EXPECT_FALSE(Qix::App::isDocumentFile(QStringLiteral("/a/short.ntr")));
+    // Known by type once the program is installed for this user or system (the installed type
+    // itself is tested by the install tests).
+    const bool installed
+        = QMimeDatabase().mimeTypeForName(QStringLiteral("application/x-qixnoterra")).isValid();
+    EXPECT_EQ(Qix::App::isDocumentFile(QStringLiteral("/a/short.ntr")), installed);
     EXPECT_FALSE(Qix::App::isDocumentFile(QStringLiteral("/a/") + QString(36, QLatin1Char('x'))
                                           + QStringLiteral(".txt")));
 }

@@ -200,9 +200,9 @@ TEST(MenuBarTest, has_the_eight_top_menus_in_order_and_finds_items_anywhere)
 class AdjustedBar : public testing::Test
 {
 protected:
-    void adjust(bool debug = false)
+    void adjust(bool debug = false, const QString &quitKey = {})
     {
-        skipped = MenuStartup::adjust(model, aspects(), formats, debug);
+        skipped = MenuStartup::adjust(model, aspects(), formats, debug, quitKey);
     }
     QStringList members(const QString &family)
     {
@@ -303,7 +303,7 @@ TEST_F(AdjustedBar, changes_captions_and_keys_and_removes_what_the_program_lacks
                              "DebugCrashQixNoterra"})
         EXPECT_EQ(model.item(QLatin1String(gone)), nullptr) << gone;
     EXPECT_EQ(model.item(u"FileQuit"_s)->caption(), u"E&xit"_s);
-    EXPECT_TRUE(model.item(u"FileQuit"_s)->key().isEmpty());
+    EXPECT_TRUE(model.item(u"FileQuit"_s)->key().isEmpty()) << "no desktop Quit key given";
     EXPECT_EQ(model.item(u"EditPreferences"_s)->caption(), u"&Options..."_s);
     EXPECT_TRUE(model.item(u"EditPreferences"_s)->key().isEmpty());
     EXPECT_EQ(model.item(u"FindReplace"_s)->key(), u"H"_s);
@@ -317,6 +317,14 @@ TEST_F(AdjustedBar, changes_captions_and_keys_and_removes_what_the_program_lacks
     EXPECT_TRUE(last->name().isEmpty() && last->caption().isEmpty())
         << "it captions itself when the menus are enabled";
     EXPECT_EQ(help->child(help->childCount() - 3)->name(), u"AppleCheckforUpdates"_s);
+}
+
+TEST_F(AdjustedBar, exit_takes_the_desktops_quit_key_when_there_is_one)
+{
+    adjust(false, u"Ctrl+Q"_s);
+    EXPECT_EQ(model.item(u"FileQuit"_s)->caption(), u"E&xit"_s);
+    EXPECT_EQ(model.item(u"FileQuit"_s)->key(), u"Ctrl+Q"_s);
+    EXPECT_TRUE(model.item(u"EditPreferences"_s)->key().isEmpty()) << "no other key changes";
 }
 
 TEST_F(AdjustedBar, keeps_the_debug_submenu_with_the_marker)

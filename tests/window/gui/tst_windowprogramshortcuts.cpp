@@ -89,6 +89,27 @@ TEST(WindowProgramShortcuts, the_tools_windows_are_filled_and_the_picker_serves_
     EXPECT_TRUE(closing.isNull());
 }
 
+// On Linux, File > Exit answers the desktop's Quit key; a user's shortcut on that key still
+// takes the press first, as every shortcut beats a menu key.
+TEST(WindowProgramShortcuts, exit_answers_the_desktops_quit_key)
+{
+    ProgramFixture f;
+    TranscriptWindow *w = f.newWindow();
+    ASSERT_NE(w, nullptr);
+    QMenu *file = f.app->menus().windowMenu(w, u"FileMenu"_s);
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QAction *exit = nullptr;
+    for (QAction *action : file->actions()) {
+        if (action->text() == u"E&xit"_s)
+            exit = action;
+    }
+    ASSERT_NE(exit, nullptr);
+    // The offscreen platform's key scheme is Windows', which has no Quit key.
+    const QKeySequence platform(QKeySequence::Quit);
+    EXPECT_EQ(exit->shortcut(), platform.isEmpty() ? QKeySequence(u"Ctrl+Q"_s) : platform);
+}
+
 TEST(WindowProgramShortcuts, the_editor_is_offered_on_the_runs_set_with_the_windows_variables)
 {
     ProgramFixture f;
