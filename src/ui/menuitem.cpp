@@ -32,6 +32,18 @@ void MenuItem::setCaption(const QString &caption)
         m_model->touched();
 }
 
+void MenuItem::setChecked(bool checked)
+{
+    if (m_model && m_model->inPass()) {
+        // An item made by this pass (a window entry) takes its mark for good.
+        if (!m_ownChecked && m_bornInPass != m_model->m_pass)
+            m_ownChecked = m_checked;
+    } else {
+        m_ownChecked.reset();
+    }
+    m_checked = checked;
+}
+
 void MenuItem::setKey(const QString &key)
 {
     if (m_key == key)

@@ -70,7 +70,10 @@ public:
     void setVisible(bool visible);
     void setTag(const QVariant &tag) { m_tag = tag; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
-    void setChecked(bool checked) { m_checked = checked; }
+    /// Set while an enabling pass runs, the check mark lasts until the next pass begins, which
+    /// gives the item back the mark it had outside the passes; so a mark the window in front
+    /// set goes when the next front window sets none.
+    void setChecked(bool checked);
     void setWindowType(int type) { m_windowType = type; }
     void setSubmenu(bool submenu) { m_submenu = submenu; }
     void setIndex(int index) { m_index = index; }
@@ -103,6 +106,8 @@ private:
     quint64 m_structureVersion = 0;
     /// The caption from outside the passes while a pass's caption stands in for it.
     std::optional<QString> m_ownCaption;
+    /// The check mark from outside the passes while a pass's mark stands in for it.
+    std::optional<bool> m_ownChecked;
     /// The pass that last set the caption, and the pass that made the item (0: none).
     quint64 m_captionPass = 0;
     quint64 m_bornInPass = 0;

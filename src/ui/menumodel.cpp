@@ -2,6 +2,8 @@
 
 #include "base/qixassert.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace Qix {
@@ -356,8 +358,14 @@ void MenuModel::forEach(const std::function<void(MenuItem &)> &visit)
 
 void MenuModel::beginPass()
 {
-    if (m_passDepth++ == 0)
-        ++m_pass;
+    if (m_passDepth++ > 0)
+        return;
+    ++m_pass;
+    // Each pass sets the marks of the window in front afresh.
+    forEach([](MenuItem &item) {
+        if (item.m_ownChecked)
+            item.m_checked = *std::exchange(item.m_ownChecked, std::nullopt);
+    });
 }
 
 void MenuModel::endPass()

@@ -58,7 +58,8 @@ public:
 
     /// Brackets an enabling pass (the calls nest). Captions that the pass's enabling code sets
     /// last until a pass leaves them alone, so a caption that a focused control gave an item
-    /// goes when the control no longer answers it.
+    /// goes when the control no longer answers it; check marks set in a pass are taken back
+    /// when the next pass begins, and stand only where it sets them again.
     void beginPass();
     void endPass();
     bool inPass() const { return m_passDepth > 0; }

@@ -94,6 +94,32 @@ TEST_F(Router, a_caption_set_by_enabling_code_lasts_while_passes_set_it)
     EXPECT_EQ(item("EditUndo").caption(), u"Undo Everything"_s);
 }
 
+TEST_F(Router, check_marks_belong_to_the_front_window_of_each_pass)
+{
+    // The transcript window marks its view items; the library window in front marks none.
+    window.setEnabler([](MenuModel &m) {
+        m.setChecked(u"ViewTimeline"_s, true);
+        m.setChecked(u"TranscriptDisplayCurrentFrameRate"_s, true);
+    });
+    MenuHandlers library{Role::Window, &owner};
+    application.setEnabler([](MenuModel &m) { m.setChecked(u"MediaEnableShortcuts"_s, true); });
+    item("ViewRemote").setChecked(true); // a mark set outside any pass
+
+    router.runPass(model, chain);
+    EXPECT_TRUE(item("ViewTimeline").isChecked());
+    router.runPass(model, chain);
+    EXPECT_TRUE(item("ViewTimeline").isChecked()) << "set again by the same window";
+
+    router.runPass(model, {&library, &application});
+    EXPECT_FALSE(item("ViewTimeline").isChecked()) << "no stale mark from the window behind";
+    EXPECT_FALSE(item("TranscriptDisplayCurrentFrameRate").isChecked());
+    EXPECT_TRUE(item("MediaEnableShortcuts").isChecked()) << "the application sets its own";
+    EXPECT_TRUE(item("ViewRemote").isChecked()) << "a mark no pass set stays";
+
+    router.runPass(model, chain);
+    EXPECT_TRUE(item("ViewTimeline").isChecked()) << "the transcript window in front again";
+}
+
 TEST_F(Router, items_made_by_a_pass_keep_their_captions)
 {
     MenuItem *windowMenu = model.item(u"WindowMenu"_s);

@@ -224,4 +224,35 @@ TEST_F(ControlMenus, a_menu_reached_by_sliding_from_another_is_enabled_like_a_cl
     edit->hide();
 }
 
+// The library in front of a transcript window: the menus show the library's marks, none left
+// over from the window behind, on the shared actions and in the opened menu alike.
+TEST_F(ControlMenus, a_window_in_front_that_sets_no_marks_shows_none)
+{
+    auto *transcript = new MenuHandlers(MenuHandlers::Role::Window, &window);
+    transcript->bind(u"ViewTimeline"_s, [] { return true; });
+    transcript->setEnabler([](MenuModel &menus) {
+        menus.setEnabled(u"ViewTimeline"_s, true);
+        menus.setChecked(u"ViewTimeline"_s, true);
+    });
+    QWidget library;
+    auto *layout = new QVBoxLayout(&library);
+    layout->setMenuBar(registry.buildMenuBar(&library));
+    library.resize(300, 200);
+    library.show();
+
+    QAction *timeline = registry.menuItem(u"ViewTimeline"_s);
+    ASSERT_TRUE(open("ViewMenu")->actions().contains(timeline));
+    EXPECT_TRUE(timeline->isChecked());
+
+    QMenu *view = registry.windowMenu(&library, u"ViewMenu"_s);
+    ASSERT_NE(view, nullptr);
+    emit view->aboutToShow();
+    ASSERT_TRUE(view->actions().contains(timeline));
+    EXPECT_FALSE(timeline->isChecked()) << "no stale mark from the window behind";
+    EXPECT_FALSE(item("ViewTimeline").isChecked());
+
+    open("ViewMenu");
+    EXPECT_TRUE(timeline->isChecked()) << "the transcript's mark again";
+}
+
 } // namespace
