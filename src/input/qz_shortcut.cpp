@@ -114,6 +114,10 @@ ActionCommand QZ_Shortcut::getCommand() const
                              ? RemoteDefinition::stringUStoParam(text, definition->paramType())
                              : QVariant(text));
     }
+    // A shortcut that stores no parameter runs with the default its title shows: without it
+    // the name would stand first and read as the parameter ("Skip Back (5 sec)" skipping 0 s).
+    if (mParams.isEmpty() && definition && definition->hasParam())
+        command.addParam(definition->paramDefault());
     command.addParam(QVariant(name));
     return command;
 }

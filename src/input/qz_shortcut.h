@@ -56,8 +56,9 @@ public:
     bool isBackgroundSafe() const;
     /// name, or the automatic name of the action, or "(Unknown shortcut)".
     QString getTitle(const QLocale &locale = QLocale()) const;
-    /// A new command: the action, every stored parameter read for the action's type, and the
-    /// name as the last parameter.
+    /// A new command: the action, every stored parameter read for the action's type (the
+    /// action's default when it takes one and none is stored), and the name as the last
+    /// parameter.
     ActionCommand getCommand() const;
 
     // --- parameters ------------------------------------------------------------------------

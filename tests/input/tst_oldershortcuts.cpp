@@ -1,4 +1,5 @@
 #include "base/applocations.h"
+#include "input/actioncommand.h"
 #include "input/gamecombo.h"
 #include "input/inputelement.h"
 #include "input/keycombo.h"
@@ -247,6 +248,18 @@ TEST_F(OlderShortcutText, a_migrated_pedal_trigger_holds_at_the_value_of_a_press
                             QJsonArray{QJsonObject{{u"element"_s, u"Left"_s}, {u"value"_s, 128}},
                                        QJsonObject{{u"element"_s, u"Right"_s}, {u"value"_s, 128}}}},
                            {u"control"_s, true}}));
+}
+
+TEST_F(OlderShortcutText, a_line_without_a_parameter_runs_with_the_default_its_title_shows)
+{
+    const auto shortcut = QZ_Shortcut::importOlderVersion(u"37 x 0 5 "_s, 1, legacy);
+    ASSERT_TRUE(shortcut);
+    EXPECT_TRUE(shortcut->params().isEmpty());
+    EXPECT_EQ(shortcut->getTitle(QLocale(QLocale::English, QLocale::UnitedStates)),
+              u"Skip Back (5 sec)"_s);
+    const ActionCommand command = shortcut->getCommand();
+    EXPECT_EQ(command.getCommand(), 5);
+    EXPECT_EQ(command.getParamAsNumber(0), 5) << "skips the 5 seconds its title names, not 0";
 }
 
 TEST_F(OlderShortcutText, use_defaults_gives_the_default_set_switched_on)

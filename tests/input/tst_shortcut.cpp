@@ -186,8 +186,15 @@ TEST_F(Shortcut, commands_carry_the_stored_parameters_and_the_name)
     EXPECT_DOUBLE_EQ(change.getParamAsNumber(0), -0.1);
     EXPECT_EQ(change.getParam(1), QVariant(QString()));
 
+    // Without a stored parameter the action's default stands where the title reads it; an
+    // action without a parameter gives only the name.
     const ActionCommand bare = shortcutOf(40).getCommand();
-    EXPECT_EQ(bare.params(), QList<QVariant>{QVariant(QString())});
+    EXPECT_EQ(bare.params(), (QList<QVariant>{QVariant(0.1), QVariant(QString())}));
+    EXPECT_EQ(shortcutOf(5, {}, u"Back"_s).getCommand().params(),
+              (QList<QVariant>{QVariant(qint64(5)), QVariant(u"Back"_s)}));
+    EXPECT_EQ(shortcutOf(50, {}, u"Speaker"_s).getCommand().params(),
+              (QList<QVariant>{QVariant(u"{$TIME} Speaker Name:"_s), QVariant(u"Speaker"_s)}));
+    EXPECT_EQ(shortcutOf(1).getCommand().params(), QList<QVariant>{QVariant(QString())});
 
     const ActionCommand snippet = shortcutOf(50, {u"{$TIME} A:"_s}, u"Speaker"_s).getCommand();
     EXPECT_EQ(snippet.params(),
