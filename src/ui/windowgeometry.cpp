@@ -1,5 +1,7 @@
 #include "ui/windowgeometry.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Qix::WindowGeometry {
@@ -48,9 +50,17 @@ QRect placeFloating(const QRect &available, const QRect &content, const QMargins
     QRect placed = content;
     if (available.width() < 1100)
         placed.setWidth(180);
-    placed.moveTop(int(nextTop) + frame.top());
+    // On a short screen the column reaches the bottom edge: a frame taller than the area
+    // shrinks to it, and the frames below the edge move up onto the screen, over the others.
+    const int frameHeight = frame.top() + frame.bottom();
+    if (frameHeight + placed.height() > available.height())
+        placed.setHeight(std::max(1, available.height() - frameHeight));
+    const qint64 lowestTop
+        = qint64(available.y()) + available.height() - frameHeight - placed.height();
+    const qint64 outerTop = std::max<qint64>(available.y(), std::min(nextTop, lowestTop));
+    placed.moveTop(int(outerTop) + frame.top());
     placed.moveLeft(available.x() + available.width() - frame.right() - placed.width());
-    nextTop += frame.top() + placed.height() + frame.bottom();
+    nextTop += frameHeight + placed.height();
     return placed;
 }
 

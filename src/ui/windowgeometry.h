@@ -26,7 +26,8 @@ QString windowPosition(const QRect &content);
 /// (title bar and borders) in, the placed content rectangle out. The frame's outer top goes to
 /// nextTop and its outer right edge to the area's right edge, so the whole frame is on the
 /// screen; nextTop moves down by the frame's height. A main screen narrower than 1100 makes the
-/// window 180 wide.
+/// window 180 wide. The frame stays within the area: one that would pass its bottom edge moves
+/// up to it, one taller than the area is made as tall as the area.
 QRect placeFloating(const QRect &available, const QRect &content, const QMargins &frame,
                     qint64 &nextTop);
 

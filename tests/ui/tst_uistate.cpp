@@ -85,6 +85,32 @@ TEST(FloatingPlacement, stacks_whole_frames_at_the_right_edge_touching)
         << "1100 wide keeps the designed width";
 }
 
+TEST(FloatingPlacement, keeps_every_frame_on_a_short_screen)
+{
+    // 500 high below a task bar: the third frame would end below the bottom edge.
+    const QRect area(0, 30, 1280, 500);
+    const QMargins frame(3, 24, 3, 4);
+    qint64 next = 0;
+    QList<QRect> outer;
+    for (int i = 0; i < 3; ++i)
+        outer << WindowGeometry::placeFloating(area, QRect(0, 0, 240, 200), frame, next)
+                     .marginsAdded(frame);
+    EXPECT_EQ(outer.at(0).top(), area.top());
+    EXPECT_EQ(outer.at(1).top(), outer.at(0).bottom() + 1) << "touching while they fit";
+    EXPECT_EQ(outer.at(2).bottom(), area.bottom()) << "moved up onto the screen";
+    EXPECT_EQ(outer.at(2).height(), 228) << "its size kept";
+    for (const QRect &r : outer)
+        EXPECT_TRUE(area.contains(r))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+
+    // A window taller than the whole area becomes as tall as the area.
+    qint64 top = 0;
+    const QRect tall
+        = WindowGeometry::placeFloating(QRect(0, 0, 1280, 300), QRect(0, 0, 240, 400), frame, top)
+              .marginsAdded(frame);
+    EXPECT_EQ(tall, QRect(1280 - 246, 0, 246, 300));
+}
+
 class UIState : public testing::Test
 {
 protected:
