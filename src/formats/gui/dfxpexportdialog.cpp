@@ -1,11 +1,11 @@
 #include "formats/gui/dfxpexportdialog.h"
 
 #include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/qixtextfield.h"
 #include "formats/gui/optionsdialogcontrols.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 using namespace Qix::OptionsDialogControls;
@@ -42,7 +42,7 @@ DFXPExportDialog::DFXPExportDialog(QWidget *parent)
     label(this, u"StaticText5"_s, u"Text Color"_s, QRect(20, 172, 140, 20));
     label(this, u"StaticText6"_s, u"Background Color"_s, QRect(20, 204, 140, 20));
     label(this, u"StaticText7"_s, u"Style Name"_s, QRect(20, 76, 140, 20));
-    auto *styleName = place(new QLineEdit(this), u"EditField1"_s, QRect(172, 74, 160, 22));
+    auto *styleName = place(new QixTextField(this), u"EditField1"_s, QRect(172, 74, 160, 22));
     styleName->setFrame(true);
 
     setTabOrder(m_cancelButton, m_exportButton);

@@ -1,6 +1,7 @@
 #include "formats/gui/sccexportdialog.h"
 
 #include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/qixtextarea.h"
 #include "controls/gui/zyl_controls.h"
 #include "formats/foreigndatacontext.h"
 #include "formats/gui/optionsdialogcontrols.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 using namespace Qix::OptionsDialogControls;
@@ -22,10 +22,10 @@ const QString kChannelKey = u"scc.channel"_s;
 const QString kPrefixKey = u"scc.prefix"_s;
 
 // The prefix is one logical line: Return presses the default button instead of breaking it.
-class PrefixArea : public QPlainTextEdit
+class PrefixArea : public QixTextArea
 {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using QixTextArea::QixTextArea;
 
 protected:
     bool event(QEvent *event) override
@@ -33,7 +33,7 @@ protected:
         // Leaving the override unaccepted lets the window's Return shortcut have the key.
         if (event->type() == QEvent::ShortcutOverride && isReturn(static_cast<QKeyEvent *>(event)))
             return false;
-        return QPlainTextEdit::event(event);
+        return QixTextArea::event(event);
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -41,7 +41,7 @@ protected:
             event->ignore();
             return;
         }
-        QPlainTextEdit::keyPressEvent(event);
+        QixTextArea::keyPressEvent(event);
     }
 
 private:
@@ -74,7 +74,8 @@ SCCExportDialog::SCCExportDialog(QWidget *parent)
     m_prefixField = place(new PrefixArea(this), u"PrefixField"_s, QRect(132, 44, 280, 53));
     m_prefixField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_prefixField->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_prefixField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_prefixField->setAcceptRichText(false);
+    m_prefixField->setLineWrapMode(QTextEdit::WidgetWidth);
     m_prefixField->setTabChangesFocus(true);
     m_prefixField->setToolTip(
         u"Codes (or text) that will be placed at the start of every SCC line. You can suppress "

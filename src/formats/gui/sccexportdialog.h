@@ -4,12 +4,12 @@
 
 class QComboBox;
 class QLabel;
-class QPlainTextEdit;
 
 namespace Qix {
 
 class ForeignDataContext;
 class KV_PushButton;
+class QixTextArea;
 
 /// "Export to SCC": the caption channel and the prefix of an SCC export. Its values live in the
 /// context's plug-in settings ("scc.channel" 1 to 4, "scc.prefix" as typed, and
@@ -40,7 +40,7 @@ public:
     void CancelButton_Action();
 
     QComboBox *channelPopup() const { return m_channelPopup; }
-    QPlainTextEdit *prefixField() const { return m_prefixField; }
+    QixTextArea *prefixField() const { return m_prefixField; }
     /// The line under the prefix that names the codes players need to show a caption.
     QLabel *prefixHint() const { return m_prefixHint; }
     KV_PushButton *cancelButton() const { return m_cancelButton; }
@@ -58,7 +58,7 @@ private:
     QLabel *m_staticText1 = nullptr;
     QComboBox *m_channelPopup = nullptr;
     QLabel *m_staticText2 = nullptr;
-    QPlainTextEdit *m_prefixField = nullptr;
+    QixTextArea *m_prefixField = nullptr;
     QLabel *m_prefixHint = nullptr;
     KV_PushButton *m_cancelButton = nullptr;
     KV_PushButton *m_exportButton = nullptr;

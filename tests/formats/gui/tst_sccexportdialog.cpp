@@ -4,13 +4,13 @@
 #include "plugindialogtesting.h"
 
 #include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/qixtextarea.h"
 #include "formats/foreigndataplugin.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(SCCDialog, window_and_controls)
     EXPECT_EQ(popup->toolTip(),
               u"QixNoterra will convert codes to match this closed caption channel"_s);
 
-    QPlainTextEdit *prefix = dialog.prefixField();
+    QixTextArea *prefix = dialog.prefixField();
     EXPECT_EQ(prefix->geometry(), QRect(132, 44, 280, 53));
     EXPECT_TRUE(prefix->tabChangesFocus());
     EXPECT_EQ(prefix->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
