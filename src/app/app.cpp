@@ -14,6 +14,8 @@
 #include "base/loggerfile.h"
 #include "base/zyl_debug.h"
 #include "base/zyl_message.h"
+#include "media/gui/mediainfowindow.h"
+#include "media/mediaprovider.h"
 #include "transcription/whisperjob.h"
 #include "ui/gui/menuregistry.h"
 
@@ -183,6 +185,8 @@ void App::startupCore()
     m_services.hooks.createImageManager();
     m_windowManagerObject = std::make_unique<AppWindowManager>(*this);
     m_windowManagerObject->setWindowTitleSuffix(QStringLiteral(" - QixNoterra"));
+    m_windowManagerObject->setLibraryWindow(
+        [this](bool make) { return m_services.hooks.libraryWindowForState(make); });
     m_menus->setFloatingWindows([this](int type) {
         return m_windowManagerObject ? m_windowManagerObject->floatingWindow(type) : nullptr;
     });
@@ -519,6 +523,11 @@ DocumentWindow *App::frontTranscriptWindow() const
 {
     const QList<DocumentWindow *> windows = m_windows.documentWindows();
     return windows.isEmpty() ? nullptr : windows.first();
+}
+
+MediaInfoWindow *App::getMediaInfoWindow(const MediaProvider *provider) const
+{
+    return MediaInfoWindow::findWindow(provider);
 }
 
 bool App::isSnippetWindowActive() const

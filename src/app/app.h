@@ -22,6 +22,8 @@ class AppBroadcaster;
 class AppDocument;
 class AppWindowManager;
 class FindOptionsDialog;
+class MediaInfoWindow;
+class MediaProvider;
 class MenuHandlers;
 class MenuModel;
 class MenuRegistry;
@@ -122,6 +124,9 @@ public:
     DocumentWindow *createWindow(std::unique_ptr<AppDocument> document);
     void closeDefaultWindow(DocumentWindow *spare);
     DocumentWindow *frontTranscriptWindow() const;
+    /// The open media-information window of this very provider; none when there is none (a
+    /// window of another provider of the same file does not count). Makes nothing.
+    MediaInfoWindow *getMediaInfoWindow(const MediaProvider *provider) const;
     /// The snippet picker's isActive; false while there is none.
     bool isSnippetWindowActive() const;
     /// The run's find window, made by the dialog factory when there is none (not shown); none
@@ -134,6 +139,14 @@ public:
     [[deprecated]] static bool QuickTimeInstalled() { return false; }
     [[deprecated]] static QString quicktimeVersionString();
     bool isLastAppWindowClosing(QWidget *window) override;
+
+    // --- diagnostics -----------------------------------------------------------------------
+    /// Logs at DEBUG under "test" how a time (in 600ths of a second) prints at the rates 24,
+    /// 25, 29, -29 and 30 and how each printed text parses back. Writes nothing else.
+    void timeCodeMathTest(qint64 ticks);
+    /// Logs at DEBUG under "test" how text parses at a rate code and how the result prints at
+    /// the same five rates. Writes nothing else.
+    void timeCodeStringTest(const QString &text, qint64 rate);
 
     // --- menus -----------------------------------------------------------------------------
     /// Binds every application command to its menu item's name, once, at early start-up.

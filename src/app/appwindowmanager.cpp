@@ -140,6 +140,51 @@ QWidget *AppWindowManager::floatingWindow(int type) const
     return m_floating ? m_floating->window(type) : nullptr;
 }
 
+void AppWindowManager::setFloatingLayerVisible(bool visible)
+{
+    if (visible == m_floatingLayerVisible)
+        return;
+    if (!visible) {
+        m_hiddenFloatingWindows.clear();
+        const QList<QWidget *> floating = m_floating ? m_floating->windows() : QList<QWidget *>();
+        for (QWidget *window : m_app.windowList().windows()) {
+            if (window->isVisible() && floating.contains(window))
+                m_hiddenFloatingWindows.append(window);
+        }
+        for (const QPointer<QWidget> &window : std::as_const(m_hiddenFloatingWindows))
+            window->hide();
+    } else {
+        // Back-most first, so the one in front before the hiding is in front again. The list
+        // stays until the next hiding replaces it.
+        for (auto it = m_hiddenFloatingWindows.crbegin(); it != m_hiddenFloatingWindows.crend();
+             ++it) {
+            if (QWidget *window = it->data()) {
+                window->show();
+                window->raise();
+            }
+        }
+    }
+    m_floatingLayerVisible = visible;
+}
+
+Result<void> AppWindowManager::hideFloatingLayer()
+{
+    if (!m_floatingLayerVisible)
+        return makeError(ErrorCode::Failed,
+                         u"hideFloatingLayer called while layer is already hidden"_s);
+    setFloatingLayerVisible(false);
+    return {};
+}
+
+Result<void> AppWindowManager::restoreFloatingLayer()
+{
+    if (m_floatingLayerVisible)
+        return makeError(ErrorCode::Failed,
+                         u"restoreFloatingLayer called while layer is already visible"_s);
+    setFloatingLayerVisible(true);
+    return {};
+}
+
 // --- window state -------------------------------------------------------------------------
 
 std::optional<UIStateEntry> AppWindowManager::saveWindowDict(QWidget *window) const
@@ -164,6 +209,10 @@ std::optional<UIStateEntry> AppWindowManager::saveWindowDict(QWidget *window) co
             entry.type = QLatin1String(s_floatingTypes[type]);
             return entry;
         }
+    }
+    if (m_libraryWindow && window == m_libraryWindow(false)) {
+        entry.type = u"library"_s;
+        return entry;
     }
     return std::nullopt;
 }
@@ -230,6 +279,9 @@ void AppWindowManager::restoreWindowDict(const UIStateEntry &entry)
             return;
         m_app.doOpenFile(path, entry.explicitOpen);
         window = m_app.getDocumentByFile(path);
+    } else if (entry.type.compare(u"library"_s, Qt::CaseInsensitive) == 0) {
+        // Made hidden, so it shows only where and when the entry says; none without a library.
+        window = m_libraryWindow ? m_libraryWindow(true) : nullptr;
     } else {
         for (int type = 0; type < 3; ++type) {
             if (entry.type.compare(QLatin1String(s_floatingTypes[type]), Qt::CaseInsensitive) == 0)

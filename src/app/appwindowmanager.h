@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/result.h"
+
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -51,6 +54,25 @@ public:
     /// The floating window of a type (0 shortcuts, 1 snippets, 2 tips); null before they exist.
     QWidget *floatingWindow(int type) const;
 
+    /// The floating layer: every visible floating tool window hidden in one step and brought
+    /// back in the next. Visible at first.
+    bool floatingLayerVisible() const { return m_floatingLayerVisible; }
+    /// Hiding remembers the visible floating windows (front-most first) and hides them;
+    /// restoring shows those that still exist, the front-most last, so it is in front again.
+    /// Nothing happens when the layer is in that state already.
+    void setFloatingLayerVisible(bool visible);
+    /// Fails, touching nothing, when the layer is hidden already.
+    Result<void> hideFloatingLayer();
+    /// Fails, touching nothing, when the layer is visible already.
+    Result<void> restoreFloatingLayer();
+
+    /// Where the window state finds the library window: the one made so far (make false), or
+    /// one made hidden on first use (make true); none before the library is loaded.
+    void setLibraryWindow(std::function<QWidget *(bool make)> libraryWindow)
+    {
+        m_libraryWindow = std::move(libraryWindow);
+    }
+
     /// Writes the open windows, back-most first, to "uistate.json".
     void saveUIState();
     /// Reopens and places the saved windows and opens the documents named at launch, which come
@@ -65,6 +87,10 @@ private:
     std::function<QList<QRect>()> m_screens;
     QString m_suffix;
     std::unique_ptr<FloatingWindows> m_floating;
+    bool m_floatingLayerVisible = true;
+    /// The floating windows the last hiding of the layer took away, front-most first.
+    QList<QPointer<QWidget>> m_hiddenFloatingWindows;
+    std::function<QWidget *(bool make)> m_libraryWindow;
 };
 
 } // namespace Qix

@@ -728,7 +728,7 @@ private:
 
 } // namespace
 
-LibraryDatabaseWindow *ProgramStartupHooks::libraryWindow()
+LibraryDatabaseWindow *ProgramStartupHooks::hiddenLibraryWindow()
 {
     App *app = m_app();
     if (!m_library || !app)
@@ -740,10 +740,23 @@ LibraryDatabaseWindow *ProgramStartupHooks::libraryWindow()
             {*m_library, app->broadcaster(), m_dialogs, *m_libraryHost, &app->menus()});
         app->windowList().add(window, AppWindowList::Kind::AppWindow);
         m_libraryWindow = window;
-        // The window shows when it is made, whoever asked for it.
-        window->show();
     }
     return m_libraryWindow;
+}
+
+LibraryDatabaseWindow *ProgramStartupHooks::libraryWindow()
+{
+    const bool made = !m_libraryWindow.isNull();
+    LibraryDatabaseWindow *window = hiddenLibraryWindow();
+    // The window shows when it is made, whoever asked for it.
+    if (window && !made)
+        window->show();
+    return window;
+}
+
+QWidget *ProgramStartupHooks::libraryWindowForState(bool make)
+{
+    return make ? hiddenLibraryWindow() : m_libraryWindow.data();
 }
 
 bool ProgramStartupHooks::showLibraryWindow()

@@ -139,6 +139,7 @@ public:
     /// loaded or without the application object.
     LibraryDatabaseWindow *libraryWindow();
     bool showLibraryWindow() override;
+    QWidget *libraryWindowForState(bool make) override;
     void showLibraryCategory(const QString &category) override;
 
     /// The usage events; not owned, none sends nothing.
@@ -157,6 +158,8 @@ public:
 
 private:
     BackupWindow *backupWindow();
+    /// The library window, made hidden on first use.
+    LibraryDatabaseWindow *hiddenLibraryWindow();
 
     std::function<App *()> m_app;
     TranscriptDocumentSource &m_documents;

@@ -6,6 +6,8 @@
 
 #include <exception>
 
+class QWidget;
+
 namespace Qix {
 
 /// The windows and dialogs of other subsystems that the application's menu commands open.
@@ -91,6 +93,13 @@ public:
     virtual void saveUIState() {}
     /// False when there is no library window yet.
     virtual bool showLibraryWindow() { return false; }
+    /// The library window for the window state: the one made so far (make false), or one made
+    /// hidden on first use (make true); none before the library is loaded.
+    virtual QWidget *libraryWindowForState(bool make)
+    {
+        Q_UNUSED(make);
+        return nullptr;
+    }
     virtual void showWelcomeWizard() {}
     virtual void showBackupsIfPresent() {}
     virtual void telemetryLaunched() {}

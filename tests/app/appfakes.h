@@ -115,6 +115,10 @@ public:
         return hasLibraryWindow;
     }
     void showPreferencesWindow() override { m_steps << "showPreferences"; }
+    QWidget *libraryWindowForState(bool make) override
+    {
+        return libraryForState ? libraryForState(make) : nullptr;
+    }
     void showWelcomeWizard() override { m_steps << "welcome"; }
     void showBackupsIfPresent() override { m_steps << "backups"; }
     void telemetryLaunched() override { m_steps << "telemetry"; }
@@ -123,6 +127,8 @@ public:
 
     bool restoreHandled = true;
     bool hasLibraryWindow = true;
+    /// The window state's library window; none when empty.
+    std::function<QWidget *(bool make)> libraryForState;
     QSet<Qix::MenuCommandTarget> targets{Qix::MenuCommandTarget::DeviceManager,
                                          Qix::MenuCommandTarget::FootPedalSetup,
                                          Qix::MenuCommandTarget::Preferences};

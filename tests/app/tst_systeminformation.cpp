@@ -6,8 +6,13 @@
 
 #include "app/programdialogfactory.h"
 #include "app/programsysteminformation.h"
+#include "app/programversion2reportsources.h"
 #include "app/servicesettings.h"
 #include "base/logger.h"
+#include "input/inputdevicemanager.h"
+#include "input/inputtesting.h"
+#include "input/shortcutmanager.h"
+#include "storage/qzpreferences.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,4 +119,36 @@ TEST(ProgramReportSources, a_report_carries_the_preferences_once_they_are_loaded
     EXPECT_FALSE(f.hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
     factory.setBugReportMaker([] { return std::unique_ptr<BugReportDialog>(); });
     EXPECT_TRUE(f.hooks.hasMenuCommandTarget(MenuCommandTarget::BugReporter));
+}
+
+TEST(ProgramVersion2Report, the_older_preferences_report_carries_the_runs_shortcuts_and_devices)
+{
+    Qix::ShortcutManager shortcuts;
+    shortcuts.reset();
+    const QString shortcutLines = shortcuts.toString();
+    ASSERT_FALSE(shortcutLines.isEmpty()) << "the default set";
+    const QList<std::shared_ptr<QixTest::FakeDevice>> pedals{std::make_shared<QixTest::FakeDevice>(
+        u"VEC USB Footpedal"_s, QStringList{u"Left"_s, u"Right"_s})};
+    Qix::InputDeviceManager devices(
+        nullptr, [pedals] { return std::make_unique<QixTest::FakeGameInput>(pedals); });
+    devices.elements().fromString(u"-11\tVEC USB Footpedal\tLeft"_s);
+    const QString mappings = devices.toString();
+    ASSERT_FALSE(mappings.isEmpty());
+
+    Qix::QZPreferences prefs;
+    const Qix::ProgramVersion2ReportSources sources([&] { return &shortcuts; },
+                                                    [&] { return &devices; });
+    const QString report = prefs.toReportableString(&sources);
+    EXPECT_TRUE(report.contains(u"\n--- Shortcuts ---\n"_s + shortcutLines + u'\n'))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(u"\n--- Input Mappings ---\n"_s + mappings + u'\n'));
+    EXPECT_TRUE(report.endsWith(u"\n--- Input Device Elements ---\nVEC USB Footpedal"_s));
+
+    // Before the start-up made the managers, the sections stand empty.
+    const Qix::ProgramVersion2ReportSources early([] { return nullptr; }, [] { return nullptr; });
+    EXPECT_EQ(early.shortcutsText(), QString());
+    EXPECT_EQ(early.inputMappingsText(), QString());
+    EXPECT_EQ(early.inputDeviceElementsText(), QString());
+    EXPECT_TRUE(prefs.toReportableString(&early).endsWith(
+        u"--- Shortcuts ---\n\n\n\n--- Input Mappings ---\n\n\n\n--- Input Device Elements ---\n"_s));
 }

@@ -1,5 +1,6 @@
 // Two and more runs of the real program over one settings folder: the windows, their places
 // and the recent files come back.
+#include "programrun.h"
 #include "support/printers.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -94,9 +97,11 @@ TEST_F(TwoRuns, documents_floating_windows_and_recent_files_come_back)
     // First launch: the floating windows are shown; the documents named come in front.
     QStringList first = kinds();
     first.sort();
-    EXPECT_EQ(first, (QStringList{u"shortcuts"_s, u"snippets"_s, u"tips"_s,
-                                  u"transcript a.qixntr"_s, u"transcript b.qixntr"_s}));
-    EXPECT_EQ(kinds().last(), u"transcript b.qixntr"_s) << "the last document named is in front";
+    EXPECT_EQ(first, (QStringList{u"library"_s, u"shortcuts"_s, u"snippets"_s, u"tips"_s,
+                                  u"transcript a.qixntr"_s, u"transcript b.qixntr"_s}))
+        << "the first launch opens the library too";
+    const QStringList documents = kinds().filter(u"transcript"_s);
+    EXPECT_EQ(documents.last(), u"transcript b.qixntr"_s) << "the last document named is in front";
     EXPECT_TRUE(recents().contains("b.qixntr")) << "named documents join the recent files";
     EXPECT_TRUE(recents().contains("a.qixntr"));
 
@@ -119,7 +124,7 @@ TEST_F(TwoRuns, documents_floating_windows_and_recent_files_come_back)
     run({});
     QStringList second = kinds();
     second.sort();
-    EXPECT_EQ(second, (QStringList{u"shortcuts"_s, u"snippets"_s, u"tips hidden"_s,
+    EXPECT_EQ(second, (QStringList{u"library"_s, u"shortcuts"_s, u"snippets"_s, u"tips hidden"_s,
                                    u"transcript a.qixntr"_s}))
         << "the deleted document is skipped, the rest come back as they were";
     for (const QJsonValue &value : windows()) {
@@ -146,8 +151,72 @@ TEST_F(TwoRuns, a_damaged_state_is_kept_aside_and_restore_documents_off_saves_no
     EXPECT_EQ(aside.readAll(), QByteArray("{ not json"));
     QStringList saved = kinds();
     saved.sort();
-    EXPECT_EQ(saved, (QStringList{u"shortcuts hidden"_s, u"snippets hidden"_s, u"tips hidden"_s}))
+    EXPECT_EQ(saved, (QStringList{u"library"_s, u"shortcuts hidden"_s, u"snippets hidden"_s,
+                                  u"tips hidden"_s}))
         << "no document entry, and a damaged file shows no floating windows";
+}
+
+// The library window of the real program across three launches: shown at the first, back where
+// it stood at the second, and hidden at the third as it was at quit.
+TEST(LibraryAcrossRuns, comes_back_where_it_was_and_hidden_when_it_was_hidden)
+{
+    QixTest::ProgramRun run;
+    run.writeSettings();
+    const QString state = run.settings + u"/uistate.json"_s;
+    const auto launch = [&](const QStringList &arguments) {
+        QFile::remove(run.settings + u"/qixnoterra_log.txt"_s); // each run waits for its own end
+        ASSERT_TRUE(run.start(arguments));
+        ASSERT_TRUE(run.quit());
+    };
+    const auto library = [&]() -> QJsonObject {
+        QFile file(state);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        for (const QJsonValue &value :
+             QJsonDocument::fromJson(file.readAll()).object().value(u"windows"_s).toArray()) {
+            if (value.toObject().value(u"type"_s) == u"library"_s)
+                return value.toObject();
+        }
+        return {};
+    };
+    const auto rewrite = [&](const std::function<void(QJsonObject &)> &change) {
+        QFile file(state);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonArray windows
+            = QJsonDocument::fromJson(file.readAll()).object().value(u"windows"_s).toArray();
+        file.close();
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            QJsonObject entry = windows.at(i).toObject();
+            if (entry.value(u"type"_s) == u"library"_s)
+                change(entry);
+            windows[i] = entry;
+        }
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(QJsonObject{{u"windows"_s, windows}}).toJson());
+    };
+
+    launch({});
+    ASSERT_FALSE(library().isEmpty()) << "the first launch shows the library";
+    EXPECT_TRUE(library().value(u"visible"_s).toBool());
+
+    rewrite([](QJsonObject &entry) {
+        entry.insert(u"left"_s, 40);
+        entry.insert(u"top"_s, 50);
+    });
+    launch({});
+    EXPECT_EQ(library().value(u"left"_s).toInt(), 40) << "placed where it stood";
+    EXPECT_EQ(library().value(u"top"_s).toInt(), 50);
+    EXPECT_TRUE(library().value(u"visible"_s).toBool());
+
+    rewrite([](QJsonObject &entry) { entry.insert(u"visible"_s, false); });
+    const QString document = run.home.filePath(u"d.qixntr"_s);
+    QFile doc(document);
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("app=QixNoterra\nversion=1.1\ntext=Some words\n");
+    doc.close();
+    launch({document});
+    EXPECT_FALSE(library().isEmpty()) << "a hidden library window is written too";
+    EXPECT_FALSE(library().value(u"visible"_s).toBool(true)) << "hidden at quit, hidden after";
+    EXPECT_EQ(library().value(u"left"_s).toInt(), 40);
 }
 
 } // namespace

@@ -52,14 +52,23 @@ MediaInfoWindow::MediaInfoWindow(QWidget *parent)
     addAction(close);
 }
 
-MediaInfoWindow *MediaInfoWindow::getWindow(MediaProvider *provider)
+MediaInfoWindow *MediaInfoWindow::findWindow(const MediaProvider *provider)
 {
+    if (!provider)
+        return nullptr;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (qsizetype i = windows.size() - 1; i >= 0; --i) {
         auto *window = qobject_cast<MediaInfoWindow *>(windows.at(i));
-        if (window && provider && window->getProvider() == provider)
+        if (window && window->getProvider() == provider)
             return window;
     }
+    return nullptr;
+}
+
+MediaInfoWindow *MediaInfoWindow::getWindow(MediaProvider *provider)
+{
+    if (MediaInfoWindow *open = findWindow(provider))
+        return open;
     auto *window = new MediaInfoWindow;
     window->setProvider(provider);
     return window;

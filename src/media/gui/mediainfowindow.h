@@ -30,6 +30,9 @@ public:
 
     /// The open window of this very provider object, else a new hidden one set to it.
     static MediaInfoWindow *getWindow(MediaProvider *provider);
+    /// The open window of this very provider object (not another of the same media); none
+    /// when there is none or no provider. Makes nothing.
+    static MediaInfoWindow *findWindow(const MediaProvider *provider);
 
     /// Stores the provider, takes a new snapshot and rebuilds the list.
     void setProvider(MediaProvider *provider);
