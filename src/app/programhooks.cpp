@@ -353,7 +353,13 @@ void ProgramStartupHooks::createModelManager()
         services.broadcaster = app->broadcaster();
     services.importer = m_modelImporter.get();
     services.windows = m_transcribeWindows.get();
-    services.downloadBase = ModelManagerServices::defaultDownloadBase(m_settings.serverURL());
+    // The models come from where whisper.cpp publishes them, unless the settings name a
+    // service of their own.
+    const QString server = m_settings.serverURL();
+    services.downloadBase = server == AppPreferences::productionServerURL()
+                                ? ModelManagerServices::publicModelSource()
+                                : ModelManagerServices::defaultDownloadBase(server);
+    services.sha1Overrides = m_modelSha1Overrides;
     m_models = std::make_unique<ModelManager>(std::move(services));
 
     m_previewHost = std::make_unique<AppTranscriptPreviewHost>(m_app);

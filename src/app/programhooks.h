@@ -5,6 +5,8 @@
 #include "controls/gui/systemtextclipboard.h"
 #include "input/ticksource.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -129,6 +131,12 @@ public:
     void createModelManager() override;
     /// None before the core start-up made it.
     ModelManager *modelManager() const { return m_models.get(); }
+    /// Sums by model file name in place of the published ones, for a service that serves other
+    /// files (a test's); before the core start-up.
+    void setModelSha1Overrides(QHash<QString, QByteArray> sums)
+    {
+        m_modelSha1Overrides = std::move(sums);
+    }
     /// The models window, made hidden on first use; none before the catalogue exists.
     ManageModelsWindow *modelsWindow();
     void showModelsWindow() override;
@@ -187,6 +195,7 @@ private:
     std::unique_ptr<ModelImporter> m_modelImporter;
     std::unique_ptr<TranscribeWindows> m_transcribeWindows;
     std::unique_ptr<ModelManager> m_models;
+    QHash<QString, QByteArray> m_modelSha1Overrides;
     QPointer<ManageModelsWindow> m_modelsWindow;
     QPointer<PreferencesWindow> m_preferencesWindow;
     std::unique_ptr<TranscriptPreviewHost> m_previewHost;

@@ -4,6 +4,7 @@
 #include "base/logger.h"
 #include "base/privatefiles.h"
 #include "base/util/filewrites.h"
+#include "transcription/tool/whispermodelcheck.h"
 #include "transcription/whispermodel.h"
 
 #include <QDir>
@@ -115,8 +116,11 @@ void ModelDownload::start()
     m_written = 0;
 
     QNetworkRequest request(address);
+    // The public model host answers with a redirect to its file store. Followed only to an
+    // address as secure as this one; what arrives is checked against the published sum anyway.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
     // Time without any data, not for the whole file: the largest model takes minutes.
     request.setTransferTimeout(m_timeoutMs);
     // The bytes on the wire are the file's bytes, so the announced length can be checked.
@@ -128,6 +132,66 @@ void ModelDownload::start()
         emit progressChanged(m_progress);
     });
     connect(m_reply, &QNetworkReply::finished, this, &ModelDownload::replyFinished);
+    connect(m_reply, &QNetworkReply::redirected, this, &ModelDownload::redirected);
+    m_hash.reset();
+    if (m_overallLimitMs > 0) {
+        // A trickle that never stalls must end too.
+        m_overallLimit.setSingleShot(true);
+        m_overallLimit.setInterval(std::chrono::milliseconds(m_overallLimitMs));
+        connect(&m_overallLimit, &QTimer::timeout, this, &ModelDownload::overallLimitPassed,
+                Qt::UniqueConnection);
+        m_overallLimit.start();
+    }
+}
+
+void ModelDownload::redirected(const QUrl &target)
+{
+    if (!m_reply)
+        return;
+    if (isAcceptableAddress(target)) {
+        emit m_reply->redirectAllowed();
+        return;
+    }
+    dropReply();
+    reportError(u"The server sent the download to an address that is not secure: "_s
+                + target.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
+    end();
+}
+
+void ModelDownload::overallLimitPassed()
+{
+    if (m_done)
+        return;
+    dropReply();
+    const qint64 seconds = (m_overallLimitMs + 999) / 1000;
+    const QString limit
+        = seconds < 120 ? u"%1 seconds"_s.arg(seconds) : u"%1 minutes"_s.arg((seconds + 59) / 60);
+    reportError(
+        u"The download did not end within %1, the most a file of this size may take"_s.arg(limit));
+    end();
+}
+
+QString ModelDownload::lengthProblem(qint64 &length) const
+{
+    // The raw headers: Qt itself would take the first of two lengths, or quietly none.
+    QList<QByteArray> announced;
+    for (const QNetworkReply::RawHeaderPair &header : m_reply->rawHeaderPairs()) {
+        if (header.first.compare("content-length", Qt::CaseInsensitive) == 0)
+            announced.append(header.second.trimmed());
+    }
+    if (announced.isEmpty())
+        return u"The server did not announce the file's length"_s;
+    if (announced.size() > 1 || announced.first().contains(','))
+        return u"The server announced more than one length"_s;
+    const QByteArray &text = announced.first();
+    bool number = !text.isEmpty();
+    for (const char c : text)
+        number = number && c >= '0' && c <= '9';
+    length = number ? text.toLongLong(&number) : 0;
+    if (!number)
+        return u"The server announced a length that is no number: "_s
+               + QString::fromLatin1(text.left(40));
+    return {};
 }
 
 static int httpStatus(const QNetworkReply *reply)
@@ -151,6 +215,7 @@ void ModelDownload::receive()
         return;
     }
     m_written += data.size();
+    m_hash.addData(data);
 }
 
 void ModelDownload::replyFinished()
@@ -164,7 +229,8 @@ void ModelDownload::replyFinished()
     const int status = httpStatus(reply);
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    qint64 length = -1;
+    const QString noLength = status == 200 ? lengthProblem(length) : QString();
     dropReply();
 
     if (status != 0 && status != 200) {
@@ -175,9 +241,11 @@ void ModelDownload::replyFinished()
             u"The download stopped: nothing arrived for %1 seconds"_s.arg(m_timeoutMs / 1000.0));
     } else if (error != QNetworkReply::NoError) {
         reportError(errorText);
-    } else if (length.isValid() && length.toLongLong() != m_written) {
-        reportError(
-            u"The download ended after %1 of %2 bytes"_s.arg(m_written).arg(length.toLongLong()));
+    } else if (!noLength.isEmpty()) {
+        // Without one length to count against, a file cut short cannot be told from a whole one.
+        reportError(noLength);
+    } else if (length != m_written) {
+        reportError(u"The download ended after %1 of %2 bytes"_s.arg(m_written).arg(length));
     } else {
         const QString problem = installReceivedFile();
         if (!problem.isEmpty())
@@ -192,8 +260,19 @@ QString ModelDownload::installReceivedFile()
         return u"Cannot write "_s + m_partial.fileName() + u": "_s + m_partial.errorString();
     }
     m_partial.close();
+    // The recognizer's own check first: a file of another kind, or one cut short, is no model.
     if (!hasModelMagic(m_partial.fileName()))
         return u"The server did not send a Whisper model file"_s;
+    if (const Result<void> usable = checkWhisperModel(m_partial.fileName()); !usable) {
+        // The check names the file it read: here that is the partial file, no name for the user.
+        QString why = usable.error().detail;
+        if (why.endsWith(u": "_s + m_partial.fileName()))
+            why.chop(m_partial.fileName().size() + 2);
+        return u"The server did not send a usable Whisper model file: "_s + why;
+    }
+    if (!m_expectedSha1.isEmpty() && m_hash.result().toHex() != m_expectedSha1)
+        return u"The file that arrived is not the published model: its SHA-1 is %1, not %2"_s.arg(
+            QString::fromLatin1(m_hash.result().toHex()), QString::fromLatin1(m_expectedSha1));
     if (QFileInfo::exists(m_finalPath))
         return u"A file named "_s + QFileInfo(m_finalPath).fileName()
                + u" is already in the Models folder"_s;
@@ -233,6 +312,7 @@ void ModelDownload::failAtStart(const QString &message)
 
 void ModelDownload::end()
 {
+    m_overallLimit.stop();
     m_done = true;
     m_progress = 1.0;
     emit progressChanged(m_progress);

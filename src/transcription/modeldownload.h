@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -16,9 +18,12 @@ namespace Qix {
 class WhisperModel;
 
 /// The download of one model file into the Models folder. The body streams into
-/// "<file>.part" beside the final name and becomes the model's file only after status 200,
-/// with the byte count the server announced and the ggml magic at its start; anything else
-/// fails and leaves no file. Never retried, never resumed. Main thread only.
+/// "<file>.part" beside the final name and becomes the model's file only when it arrived
+/// whole: status 200, one length announced and exactly that many bytes received, the published
+/// SHA-1 when the catalogue knows it, and the layout of a ggml model; anything else fails and
+/// leaves no file. Redirects are followed only to secure addresses. A download that receives
+/// nothing for the transfer time-out, or runs past its overall limit, fails. Never retried,
+/// never resumed. Main thread only.
 class ModelDownload : public QObject
 {
     Q_OBJECT
@@ -36,12 +41,19 @@ public:
     static bool isAcceptableAddress(const QUrl &address);
     /// Whether the file starts with the ggml magic.
     static bool hasModelMagic(const QString &path);
+    /// Redirects followed at most.
+    static constexpr int MaxRedirects = 5;
 
     /// Nothing is sent before start(). The network manager must outlive the download.
     ModelDownload(std::shared_ptr<WhisperModel> model, QNetworkAccessManager &network, QUrl base,
                   int transferTimeoutMs, QObject *parent = nullptr);
     /// A download still running is abandoned quietly: no finished(), its file removed.
     ~ModelDownload() override;
+
+    /// The SHA-1 the file must have, in hexadecimal; empty checks none. Before start().
+    void setExpectedSha1(const QByteArray &hex) { m_expectedSha1 = hex.toLower(); }
+    /// The longest the whole download may take, in milliseconds; 0 sets no limit. Before start().
+    void setOverallLimitMs(qint64 limitMs) { m_overallLimitMs = limitMs; }
 
     /// Sends the request. A download that cannot start (no Models folder, an address that is
     /// not secure, no file to write) is complete with an error at once and reports
@@ -68,6 +80,10 @@ signals:
 private:
     void receive();
     void replyFinished();
+    void redirected(const QUrl &target);
+    void overallLimitPassed();
+    /// Why the reply's announced length is no length to check against; empty when it is one.
+    QString lengthProblem(qint64 &length) const;
     /// Records the failure and removes the file being received.
     void reportError(const QString &message);
     void failAtStart(const QString &message);
@@ -85,6 +101,10 @@ private:
     bool m_partialCreated = false;
     QString m_finalPath;
     qint64 m_written = 0;
+    QCryptographicHash m_hash{QCryptographicHash::Sha1};
+    QByteArray m_expectedSha1;
+    qint64 m_overallLimitMs = 0;
+    QTimer m_overallLimit;
     double m_progress = 0;
     QString m_errorMessage;
     bool m_done = false;

@@ -10,6 +10,7 @@
 #include "base/zyl_message.h"
 #include "media/docfiletypes.h"
 #include "transcription/modeldownload.h"
+#include "transcription/tool/whispermodelcheck.h"
 #include "transcription/whispermodel.h"
 
 #include <QDir>
@@ -31,16 +32,20 @@ struct BuiltinModel
     const char16_t *filename;
     const char16_t *description;
     qint64 size;
+    /// As whisper.cpp publishes it (models/README.md of the pinned source).
+    const char *sha1;
 };
 
 constexpr qint64 MiB = 1048576;
 
 const BuiltinModel s_builtins[] = {
     {u"Base", u"ggml-base.bin", u"A good all-around model, balanced for speed and accuracy",
-     148 * MiB},
-    {u"Tiny", u"ggml-tiny.bin", u"Smallest fastest model, but less accurate", 78 * MiB},
+     148 * MiB, "465707469ff3a37a2b9b8d8f89f2f99de7299dac"},
+    {u"Tiny", u"ggml-tiny.bin", u"Smallest fastest model, but less accurate", 78 * MiB,
+     "bd577a113a864445d4c299885e0cb97d4ba92b5f"},
     {u"Small", u"ggml-small.bin",
-     u"Larger than the base model and may be more accurate, but slower", 488 * MiB},
+     u"Larger than the base model and may be more accurate, but slower", 488 * MiB,
+     "55356645c2b361a969dfd0ef2c5a50d530afd8d5"},
 };
 
 } // namespace
@@ -63,6 +68,7 @@ ModelManager::ModelManager(ModelManagerServices services, QObject *parent)
         model->description = QString::fromUtf16(row.description);
         model->size = row.size;
         model->supported = true;
+        model->sha1 = QByteArray(row.sha1);
         m_models.append(std::move(model));
     }
     removeStalePartialFiles();
@@ -172,6 +178,7 @@ void ModelManager::scanModelFolder()
         model->localFile = item.absoluteFilePath();
         model->size = item.size();
     }
+    emit modelsChanged();
 }
 
 void ModelManager::removeStalePartialFiles()
@@ -220,6 +227,12 @@ void ModelManager::downloadModel(const QString &label)
         return;
     auto *download = new ModelDownload(model, *m_services.network, m_services.downloadBase,
                                        m_services.transferTimeoutMs, this);
+    const auto overridden = m_services.sha1Overrides.constFind(model->filename);
+    download->setExpectedSha1(overridden != m_services.sha1Overrides.constEnd() ? *overridden
+                                                                                : model->sha1);
+    if (m_services.minimumBytesPerSecond > 0)
+        download->setOverallLimitMs(m_services.overallLimitBaseMs
+                                    + model->size * 1000 / m_services.minimumBytesPerSecond);
     connect(download, &ModelDownload::finished, this, &ModelManager::processDownloads);
     m_downloads.append({model->label, download});
     download->start();
@@ -278,6 +291,8 @@ void ModelManager::processDownloads()
             ++succeeded;
         }
     }
+    if (succeeded > 0)
+        emit modelsChanged();
     if (succeeded != 1 || countAvailableModels() != 1 || !m_services.windows)
         return;
     if (const std::optional<TranscribeCandidate> window
@@ -320,6 +335,7 @@ bool ModelManager::removeModelFile(const std::shared_ptr<WhisperModel> &model)
         return false;
     }
     model->localFile.clear();
+    emit modelsChanged();
     return true;
 }
 
@@ -367,6 +383,16 @@ bool ModelManager::importModel()
     const QString name = source.fileName();
     if (nameTaken(*folder, name)) {
         showMessage(name + u" is already in the models folder. No need to import."_s);
+        return false;
+    }
+    // The recognizer's own check: a file of another kind, or one cut short, never counts as
+    // an installed model.
+    if (const Result<void> usable = checkWhisperModel(source.absoluteFilePath()); !usable) {
+        QString why = usable.error().detail;
+        if (why.endsWith(u": "_s + source.absoluteFilePath()))
+            why.chop(source.absoluteFilePath().size() + 2);
+        showMessage(name + u" is not a Whisper model file that can be used ("_s + why
+                    + u"). Nothing was imported."_s);
         return false;
     }
     if (!m_services.importer

@@ -78,6 +78,10 @@ public:
     /// An existing file (links followed) whose extension is "bin", in any letter case.
     static bool isModelFile(const QFileInfo &item);
 
+signals:
+    /// Which models are installed may have changed: a scan, a download's end, a removal.
+    void modelsChanged();
+
 private:
     struct Listed
     {

@@ -7,6 +7,12 @@ namespace Qix {
 ModelImporter::~ModelImporter() = default;
 TranscribeWindows::~TranscribeWindows() = default;
 
+QUrl ModelManagerServices::publicModelSource()
+{
+    // As whisper.cpp's own models/download-ggml-model.sh fetches them.
+    return QUrl(u"https://huggingface.co/ggerganov/whisper.cpp/resolve/main/"_s);
+}
+
 QUrl ModelManagerServices::defaultDownloadBase(const QString &serverUrl)
 {
     QString base = serverUrl;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -59,6 +61,9 @@ struct ModelManagerServices
     /// The download service's base address: https (or plain http on a loopback host only),
     /// ending in "/whisper-models/".
     static QUrl defaultDownloadBase(const QString &serverUrl);
+    /// Where whisper.cpp publishes its ggml models (the models' SHA-1 sums are those it
+    /// publishes); the built-in models download from there unless a service address is set.
+    static QUrl publicModelSource();
 
     DialogRunner *dialogs = nullptr;
     ZYL_Broadcaster *broadcaster = nullptr;
@@ -70,6 +75,13 @@ struct ModelManagerServices
     QUrl downloadBase;
     /// A download that receives nothing for this long fails.
     int transferTimeoutMs = 60000;
+    /// A whole download may take this long plus the time its catalogue size takes at
+    /// minimumBytesPerSecond; longer fails.
+    qint64 overallLimitBaseMs = 2 * 60 * 1000;
+    qint64 minimumBytesPerSecond = 16 * 1024;
+    /// SHA-1 sums by file name in place of the published ones (a server of one's own that serves
+    /// other files under these names); an empty sum checks none.
+    QHash<QString, QByteArray> sha1Overrides;
 };
 
 } // namespace Qix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace Qix {
@@ -24,6 +25,9 @@ public:
     qint64 size = 0;
     /// True for the built-in models only.
     bool supported = false;
+    /// The published SHA-1 of the built-in model's file, in lower-case hexadecimal; empty for
+    /// an entry made from a file.
+    QByteArray sha1;
     /// Absolute path of the model's file; empty while the model is not installed.
     QString localFile;
 };

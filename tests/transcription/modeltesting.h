@@ -7,8 +7,10 @@
 #include "transcription/modelservices.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -27,6 +29,14 @@ inline const QByteArray &tinyModelBytes()
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     return bytes;
+}
+
+/// The tiny test model's SHA-1 in place of the published one of the real tiny model, whose
+/// name the test servers give it.
+inline QHash<QString, QByteArray> tinyModelSums()
+{
+    return {{QStringLiteral("ggml-tiny.bin"),
+             QCryptographicHash::hash(tinyModelBytes(), QCryptographicHash::Sha1).toHex()}};
 }
 
 /// Deletes instead of trashing, so tests never fill the user's trash.
@@ -117,6 +127,7 @@ protected:
         s.files = &trash;
         s.windows = &windows;
         s.importer = &importer;
+        s.sha1Overrides = tinyModelSums();
         return s;
     }
 

@@ -20,6 +20,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace Qix;
 using modeltesting::Answer;
@@ -140,13 +142,13 @@ TEST_F(Downloads, a_complete_file_installs_with_progress_and_offers_to_transcrib
     EXPECT_TRUE(QFileInfo::exists(work.filePath(u"out.json"_s)));
 }
 
-TEST_F(Downloads, without_a_length_progress_stays_0_until_the_file_has_arrived)
+TEST_F(Downloads, without_a_length_progress_stays_0_and_the_file_is_refused)
 {
+    // Without a length a body cut short cannot be told from a whole one.
     server.answer(TinyPath, Answer{.body = tinyModelBytes(),
                                    .sendLength = false,
                                    .chunkBytes = 1 << 18,
                                    .chunkDelayMs = 10});
-    windows.answer = false;
     auto manager = makeManager();
     manager->downloadModel(u"Tiny"_s);
     QList<double> progress;
@@ -159,9 +161,26 @@ TEST_F(Downloads, without_a_length_progress_stays_0_until_the_file_has_arrived)
         progress.removeLast();
     EXPECT_GE(progress.size(), 2);
     EXPECT_EQ(progress, QList<double>(progress.size(), 0.0));
+    EXPECT_FALSE(manager->getModelByLabel(u"Tiny"_s)->installed());
+    EXPECT_EQ(modelsFolderEntries(), QStringList());
+    EXPECT_EQ(shownMessages(), QStringList{u"Error downloading Tiny: The server did not announce "
+                                           u"the file's length"_s});
+    EXPECT_TRUE(windows.questions.isEmpty());
+}
+
+TEST_F(Downloads, a_redirect_to_a_secure_address_is_followed_and_the_file_checked_there)
+{
+    // As the public model host sends its downloads on to its file store.
+    server.answer(TinyPath,
+                  Answer{.status = 302, .extraHeaders = "Location: /files/ggml-tiny.bin\r\n"});
+    server.answer("/files/ggml-tiny.bin", Answer{.body = tinyModelBytes()});
+    auto manager = makeManager();
+    manager->downloadModel(u"Tiny"_s);
+    ASSERT_TRUE(waitUntilDropped(*manager, u"Tiny"_s));
+    EXPECT_TRUE(shownMessages().isEmpty()) << shownMessages().join(u'\n').toStdString();
     EXPECT_TRUE(manager->getModelByLabel(u"Tiny"_s)->installed());
-    EXPECT_EQ(windows.questions.size(), 1);
-    EXPECT_TRUE(listener.heard.isEmpty()) << "Not Now sends nothing";
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[1].path, "/files/ggml-tiny.bin");
 }
 
 struct FailureCase
@@ -189,7 +208,7 @@ TEST_P(FailedDownload, reports_the_error_and_leaves_no_file)
     EXPECT_EQ(log.countContaining(u"ERROR [models] "_s + c.message), 1);
     EXPECT_FALSE(manager->getModelByLabel(u"Tiny"_s)->installed());
     EXPECT_EQ(modelsFolderEntries(), QStringList());
-    EXPECT_EQ(server.requests().size(), 1) << "no redirect followed, no retry";
+    EXPECT_EQ(server.requests().size(), 1) << "no retry";
     EXPECT_EQ(windows.lookups, 0);
     // Dropped from the table: it can be asked for again.
     manager->downloadModel(u"Tiny"_s);
@@ -204,9 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"not_found", Answer{.status = 404, .body = Html},
                     u"Error downloading Tiny: HTTP status error: 404"_s},
         FailureCase{
-            "redirect_is_not_followed",
-            Answer{.status = 302, .extraHeaders = "Location: /whisper-models/ggml-base.bin\r\n"},
-            u"Error downloading Tiny: HTTP status error: 302"_s},
+            "redirect_to_an_address_that_is_not_secure",
+            Answer{.status = 302, .extraHeaders = "Location: http://example.com/ggml-tiny.bin\r\n"},
+            u"Error downloading Tiny: The server sent the download to an address that is not "
+            u"secure: http://example.com/ggml-tiny.bin"_s},
         FailureCase{"another_2xx_status", Answer{.status = 203, .body = tinyModelBytes()},
                     u"Error downloading Tiny: HTTP status error: 203"_s},
         FailureCase{"html_instead_of_a_model", Answer{.body = Html},
@@ -214,7 +234,45 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"body_cut_short",
                     Answer{.body = tinyModelBytes().left(300000),
                            .announcedLength = tinyModelBytes().size()},
-                    u"Error downloading Tiny: "_s}),
+                    u"Error downloading Tiny: "_s},
+        // Hostile answers that each once made a file that counted as a model.
+        FailureCase{
+            "no_length_and_half_the_body",
+            Answer{.body = tinyModelBytes().left(tinyModelBytes().size() / 2), .sendLength = false},
+            u"Error downloading Tiny: The server did not announce the file's length"_s},
+        FailureCase{"a_length_beyond_64_bits",
+                    Answer{.body = tinyModelBytes(),
+                           .sendLength = false,
+                           .extraHeaders = "Content-Length: 99999999999999999999999\r\n"},
+                    u"Error downloading Tiny: The server announced a length that is no number: "
+                    u"99999999999999999999999"_s},
+        FailureCase{
+            "half_announced_and_all_sent",
+            Answer{.body = tinyModelBytes(), .announcedLength = tinyModelBytes().size() / 2},
+            u"Error downloading Tiny: The file that arrived is not the published model: "
+            u"its SHA-1 is "_s},
+        FailureCase{"only_the_magic", Answer{.body = QByteArray("lmgg", 4)},
+                    u"Error downloading Tiny: The server did not send a usable Whisper model "
+                    u"file: not a usable model (header cut short)"_s},
+        FailureCase{
+            "a_page_after_the_magic",
+            Answer{.body = QByteArray("lmgg", 4) + Html + QByteArray(95 - 4 - Html.size(), ' ')},
+            u"Error downloading Tiny: The server did not send a usable Whisper model "
+            u"file"_s},
+        FailureCase{"two_lengths",
+                    Answer{.body = tinyModelBytes(),
+                           .extraHeaders = "Content-Length: "
+                                           + QByteArray::number(tinyModelBytes().size()) + "\r\n"},
+                    u"Error downloading Tiny: The server announced more than one length"_s},
+        FailureCase{"a_model_that_is_not_the_published_one",
+                    Answer{.body =
+                               [] {
+                                   QByteArray other = tinyModelBytes();
+                                   other[other.size() - 1] = char(other.back() ^ 1);
+                                   return other;
+                               }()},
+                    u"Error downloading Tiny: The file that arrived is not the published model: "
+                    u"its SHA-1 is "_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Downloads, a_stalled_transfer_times_out_and_leaves_no_file)
@@ -229,6 +287,27 @@ TEST_F(Downloads, a_stalled_transfer_times_out_and_leaves_no_file)
     EXPECT_EQ(shownMessages(),
               QStringList{u"Error downloading Tiny: The download stopped: nothing arrived for "
                           u"0.3 seconds"_s});
+    EXPECT_EQ(modelsFolderEntries(), QStringList());
+}
+
+TEST_F(Downloads, a_trickle_that_never_stalls_ends_at_the_overall_limit)
+{
+    // One byte every 100 ms never trips the time-out for a silent transfer.
+    server.answer(TinyPath, Answer{.body = tinyModelBytes(), .chunkBytes = 1, .chunkDelayMs = 100});
+    ModelManagerServices s = services();
+    s.dialogs = &dialogs;
+    s.downloadBase = QUrl(server.base());
+    s.transferTimeoutMs = 60000;
+    s.overallLimitBaseMs = 600;
+    s.minimumBytesPerSecond = std::numeric_limits<qint64>::max();
+    ModelManager manager(s);
+    manager.downloadModel(u"Tiny"_s);
+    ASSERT_TRUE(waitUntilDropped(manager, u"Tiny"_s));
+    ASSERT_EQ(shownMessages().size(), 1);
+    EXPECT_TRUE(shownMessages()[0].startsWith(
+        u"Error downloading Tiny: The download did not end within 1 seconds"_s))
+        << shownMessages()[0].toStdString();
+    EXPECT_FALSE(manager.getModelByLabel(u"Tiny"_s)->installed());
     EXPECT_EQ(modelsFolderEntries(), QStringList());
 }
 

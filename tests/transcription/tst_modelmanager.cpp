@@ -177,7 +177,7 @@ TEST_F(ModelCatalogue, import_brings_a_chosen_file_in_and_rescans)
 {
     QTemporaryDir elsewhere;
     const QString source = QDir(elsewhere.path()).filePath(u"ggml-tiny.bin"_s);
-    writeFile(source, "tiny");
+    writeFile(source, modeltesting::tinyModelBytes());
     ScriptedDialogRunner dialogs{ChosenFile{source}};
     ModelManagerServices s = services();
     s.dialogs = &dialogs;
@@ -188,7 +188,7 @@ TEST_F(ModelCatalogue, import_brings_a_chosen_file_in_and_rescans)
     EXPECT_EQ(dialogs.fileDialogs()[0].filter, u"Whisper Model File (*.bin)"_s);
     EXPECT_EQ(importer.calls, QStringList{source + u" -> "_s + modelPath(u"ggml-tiny.bin"_s)});
     EXPECT_TRUE(manager.getModelByLabel(u"Tiny"_s)->installed());
-    EXPECT_EQ(manager.getModelByLabel(u"Tiny"_s)->size, 4);
+    EXPECT_EQ(manager.getModelByLabel(u"Tiny"_s)->size, modeltesting::tinyModelBytes().size());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
@@ -209,6 +209,9 @@ TEST_P(ImportRefused, answers_false_and_changes_nothing)
     const RefusedImport &c = GetParam();
     QTemporaryDir elsewhere;
     writeFile(QDir(elsewhere.path()).filePath(u"ggml-base.bin"_s), "elsewhere");
+    writeFile(QDir(elsewhere.path()).filePath(u"notes.bin"_s), "some notes, no model");
+    writeFile(QDir(elsewhere.path()).filePath(u"cut.bin"_s),
+              modeltesting::tinyModelBytes().left(1000));
     QDir(elsewhere.path()).mkpath(u"folder.bin"_s);
     writeFile(modelPath(u"GGML-BASE.bin"_s), "inside");
     QString chosen = c.chosen;
@@ -240,7 +243,13 @@ INSTANTIATE_TEST_SUITE_P(
                       u"ggml-base.bin is already in the models folder. No need to import."_s},
         RefusedImport{"the_file_itself", u"@/GGML-BASE.bin"_s, true,
                       u"GGML-BASE.bin is already in the models folder. No need to import."_s},
-        RefusedImport{"importer_cancelled", u"~/other.bin"_s, false, {}}),
+        RefusedImport{"importer_cancelled", u"~/other.bin"_s, false, {}},
+        RefusedImport{"not_a_model", u"~/notes.bin"_s, true,
+                      u"notes.bin is not a Whisper model file that can be used (not a usable "
+                      u"model (no ggml magic)). Nothing was imported."_s},
+        RefusedImport{"a_model_cut_short", u"~/cut.bin"_s, true,
+                      u"cut.bin is not a Whisper model file that can be used (not a usable "
+                      u"model (mel filters cut short)). Nothing was imported."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ModelCatalogue, download_requests_that_cannot_start_do_nothing)

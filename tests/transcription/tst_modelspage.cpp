@@ -92,7 +92,7 @@ TEST_P(PageDispatch, handles_the_page_message)
     writeFile(modelPath(u"ggml-base.bin"_s), "base");
     QTemporaryDir elsewhere;
     const QString custom = elsewhere.filePath(u"custom.bin"_s);
-    writeFile(custom, "custom");
+    writeFile(custom, modeltesting::tinyModelBytes());
     make();
     if (c.smallDownloading)
         manager->downloadModel(u"Small"_s);

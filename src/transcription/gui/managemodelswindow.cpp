@@ -2,12 +2,14 @@
 
 #include "base/logger.h"
 #include "controls/gui/localpreactview.h"
+#include "transcription/modelmanager.h"
 #include "transcription/modelspagecontroller.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
 
 #include <QCloseEvent>
 #include <QJsonValue>
+#include <QLabel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,10 +32,26 @@ ManageModelsWindow::ManageModelsWindow(ModelManager &manager, DialogRunner &dial
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // While no model is installed, one sentence says what the window is for: Transcribe
+    // brings the user here then.
+    m_modelNeeded = new QLabel(u"Automatic transcription needs a speech model: download one "
+                               u"below, or import a model file you already have."_s,
+                               this);
+    m_modelNeeded->setObjectName(u"ModelNeededLabel"_s);
+    m_modelNeeded->setWordWrap(true);
+    // In line with the page's own text below it.
+    m_modelNeeded->setContentsMargins(28, 10, 28, 4);
+    m_modelNeeded->setTextFormat(Qt::PlainText);
+    m_modelNeeded->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    layout->addWidget(m_modelNeeded);
+    const auto showNeed
+        = [this, &manager] { m_modelNeeded->setVisible(!manager.hasAvailableModels()); };
+    showNeed();
+    connect(&manager, &ModelManager::modelsChanged, this, showNeed);
     m_page = new LocalPreactView(dialogs, this);
     m_page->setObjectName(u"ModelsPage"_s);
     m_page->setEnableDevTools(false);
-    layout->addWidget(m_page);
+    layout->addWidget(m_page, 1);
 
     m_controller = new ModelsPageController(
         manager, dialogs, [this](const QJsonObject &message) { m_page->PostMessage(message); },

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 #include <functional>
 
 namespace Qix {
@@ -36,12 +38,15 @@ public:
 
     ModelsPageController &controller() const { return *m_controller; }
     LocalPreactView *modelsPage() const { return m_page; }
+    /// The sentence shown while no model is installed.
+    QLabel *modelNeededLabel() const { return m_modelNeeded; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     LocalPreactView *m_page = nullptr;
+    QLabel *m_modelNeeded = nullptr;
     ModelsPageController *m_controller = nullptr;
     std::function<bool()> m_quitting;
     std::function<bool(QWidget *)> m_lastWindow;

@@ -4,6 +4,7 @@
 // Exit 0 on success, 1 on failure, 2 for bad arguments.
 #include "transcription/tool/wavaudio.h"
 #include "transcription/tool/whisperarguments.h"
+#include "transcription/tool/whispermodelcheck.h"
 #include "transcription/tool/whisperoutput.h"
 
 #include <whisper.h>

@@ -39,9 +39,4 @@ Result<void> checkWritable(const QString &path);
 
 } // namespace WhisperOutput
 
-/// Checks the layout of a ggml speech model up to its first tensor record: magic, header,
-/// mel filters, vocabulary. InvalidInput for a file cut short, with no tensor records after its
-/// vocabulary (the library would run such a model on uninitialised weights) or of another kind.
-Result<void> checkWhisperModel(const QString &path);
-
 } // namespace Qix

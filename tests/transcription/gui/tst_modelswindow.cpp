@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -185,6 +186,21 @@ TEST_F(ModelsWindowTest, quitting_during_a_download_asks_and_dont_quit_keeps_bot
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_EQ(dialogs.messages()[1].cancelCaption, u"Don't Quit"_s);
     EXPECT_EQ(modelsFolderEntries(), QStringList());
+}
+
+TEST_F(ModelsWindowTest, says_a_model_is_needed_until_one_is_installed)
+{
+    // A stray file that is no model, and the tiny model brought in by a download.
+    server.answer("/whisper-models/ggml-tiny.bin", Answer{.body = modeltesting::tinyModelBytes()});
+    open();
+    ASSERT_NE(window->modelNeededLabel(), nullptr);
+    EXPECT_TRUE(window->modelNeededLabel()->isVisible());
+    EXPECT_TRUE(window->modelNeededLabel()->text().contains(u"needs a speech model"_s));
+    click(u"Tiny"_s, u"Download"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->hasAvailableModels(); }, WaitMs));
+    EXPECT_FALSE(window->modelNeededLabel()->isVisible());
+    ASSERT_TRUE(manager->removeModelFile(manager->getModelByLabel(u"Tiny"_s)));
+    EXPECT_TRUE(window->modelNeededLabel()->isVisible());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "media/generatedmedia.h"
 #include "support/modaldialogs.h"
 #include "transcription/modelserver.h"
+#include "transcription/modeltesting.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -76,6 +77,7 @@ protected:
         return std::make_unique<ProgramFixture>([withModel, server](ProgramFixture &program) {
             AppLocations::setResourcesFolder(u"" RESOURCES_FOLDER ""_s);
             program.settings.server = server;
+            program.hooks.setModelSha1Overrides(modeltesting::tinyModelSums());
             if (withModel)
                 EXPECT_TRUE(QFile::copy(u"" TINY_MODEL ""_s,
                                         QDir(modelsFolder()).filePath(u"ggml-tiny-test.bin"_s)));
