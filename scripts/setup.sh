@@ -13,6 +13,10 @@ packages=(
     ffmpeg sox gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
     python3-webvtt libxml2-utils poppler-utils desktop-file-utils
     xvfb xauth fonts-dejavu-core
+    # The fonts many desktops have: tests must hold with them standing in for requested families.
+    fonts-urw-base35 fonts-liberation2
+    # The CPU load that scripts/stress-tests runs the suite under.
+    stress-ng
 )
 
 missing=()

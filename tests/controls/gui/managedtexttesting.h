@@ -6,6 +6,7 @@
 #include "controls/gui/texteditaction.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
@@ -58,6 +59,8 @@ public:
             m_area = new Qix::QixTextArea(window, services);
         else
             m_field = new Qix::QixTextField(window, services);
+        // The tests' own font: clicks land on characters laid out the same everywhere.
+        widget()->setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
         if (!window->layout())
             window->setLayout(new QVBoxLayout);
         window->layout()->addWidget(widget());

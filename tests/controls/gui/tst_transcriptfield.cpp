@@ -164,6 +164,7 @@ TEST_F(Field, alt_right_click_gives_the_standard_menu_with_suggestions)
     const auto checker = HunspellChecker::open(QStringLiteral(CONTROLS_DATA_DIR), u"tiny"_s);
     ASSERT_TRUE(checker);
     field.setSpellChecker(checker->get());
+    field.setFont(QFont(u"DejaVu Sans"_s, 12));
     field.setPlainText(u"hello wrld"_s);
     field.resize(400, 200);
     field.show();
@@ -171,12 +172,14 @@ TEST_F(Field, alt_right_click_gives_the_standard_menu_with_suggestions)
     EXPECT_FALSE(field.Event_ConstructContextualMenu(base, 0, 0, true));
     EXPECT_TRUE(base.actions().isEmpty());
 
-    const QRect word = field.cursorRect([&] {
+    // Inside the "l" of "wrld", off every boundary between characters.
+    const auto caretAt = [&](int position) {
         QTextCursor c(field.document());
-        c.setPosition(8);
-        return c;
-    }());
-    const std::unique_ptr<QMenu> menu = field.contextMenuFor(word.center(), Qt::AltModifier);
+        c.setPosition(position);
+        return field.cursorRect(c);
+    };
+    const QPoint inWord((caretAt(8).x() + caretAt(9).x()) / 2, caretAt(8).center().y());
+    const std::unique_ptr<QMenu> menu = field.contextMenuFor(inWord, Qt::AltModifier);
     QStringList names;
     for (const QAction *a : menu->actions())
         names.append(a->objectName().isEmpty() ? a->text() : a->objectName());
@@ -192,7 +195,7 @@ TEST_F(Field, alt_right_click_gives_the_standard_menu_with_suggestions)
     EXPECT_EQ(field.toPlainText(), u"hello wrld"_s);
     EXPECT_EQ(field.document()->availableUndoSteps(), undoSteps);
 
-    const std::unique_ptr<QMenu> own = field.contextMenuFor(word.center(), {});
+    const std::unique_ptr<QMenu> own = field.contextMenuFor(inWord, {});
     EXPECT_EQ(own->actions().size(), 8);
 }
 

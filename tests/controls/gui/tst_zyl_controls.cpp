@@ -322,9 +322,7 @@ template<typename Area> struct ScrolledArea
     ScrolledArea()
     {
         area.resize(240, 120);
-        QFont font = area.font();
-        font.setPointSize(10);
-        area.setFont(font);
+        area.setFont(QFont(u"DejaVu Sans"_s, 10));
         QStringList lines;
         for (int i = 0; i < 50; ++i)
             lines.append(u"line %1"_s.arg(i));

@@ -108,6 +108,7 @@ TEST_F(WindowProgram, three_stamps_while_playing_a_click_seeks_and_the_codes_com
 {
     MediaContainer *pane = w->getCurrentContainer();
     TranscriptField *text = w->MyTranscript();
+    useTestFont(text);
     text->setFocus();
 
     auto stamp = std::make_shared<QZ_Shortcut>();
@@ -136,7 +137,7 @@ TEST_F(WindowProgram, three_stamps_while_playing_a_click_seeks_and_the_codes_com
 
     // A click on the second code seeks to it.
     QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      characterCentre(text, int(second.offsetChars()) + 3));
+                      insideCharacter(text, int(second.offsetChars()) + 3));
     ASSERT_TRUE(waitFor([&] {
         return std::abs(pane->adjustedCurrentTime().getSeconds() - secondTime) < 1.0 / 30;
     })) << pane->adjustedCurrentTime().getSeconds() << " for " << secondTime;
@@ -201,6 +202,7 @@ TEST(WindowProgramKeys, a_document_made_stamped_saved_and_opened_again_by_menu_k
     ASSERT_NE(w, nullptr) << "Ctrl+N opens a new document";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     TranscriptField *text = w->MyTranscript();
+    useTestFont(text);
     text->setFocus();
 
     f.runner.addAnswer(ChosenFile{media.wav});
@@ -223,7 +225,7 @@ TEST(WindowProgramKeys, a_document_made_stamped_saved_and_opened_again_by_menu_k
     const TranscriptTimeSpan &second = w->dom().spans().at(1);
     const double secondTime = second.time().getSeconds();
     QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      characterCentre(text, int(second.offsetChars()) + 3));
+                      insideCharacter(text, int(second.offsetChars()) + 3));
     ASSERT_TRUE(waitFor([&] {
         return std::abs(pane->adjustedCurrentTime().getSeconds() - secondTime) < 1.0 / 30;
     }));

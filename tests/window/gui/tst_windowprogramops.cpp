@@ -71,6 +71,7 @@ TEST(WindowProgramOps, stamps_and_a_snippet_by_key_a_seek_a_conversion_undone_an
 
     MediaContainer *pane = w->getCurrentContainer();
     TranscriptField *text = w->MyTranscript();
+    useTestFont(text);
     text->setFocus();
     QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
     for (const double past : {0.3, 0.9, 1.5}) {
@@ -101,7 +102,7 @@ TEST(WindowProgramOps, stamps_and_a_snippet_by_key_a_seek_a_conversion_undone_an
     const double secondTime = second.time().getSeconds();
 
     QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      characterCentre(text, int(second.offsetChars()) + 3));
+                      insideCharacter(text, int(second.offsetChars()) + 3));
     ASSERT_TRUE(waitFor([&] {
         return std::abs(pane->adjustedCurrentTime().getSeconds() - secondTime) < 1.0 / 30;
     })) << pane->adjustedCurrentTime().getSeconds() << " for " << secondTime;
@@ -161,8 +162,9 @@ TEST(WindowProgramOps, a_transcription_preview_reads_its_unbracketed_millisecond
     // The unbracketed code is a link like any other.
     ASSERT_TRUE(waitFor([&] { return loaded(w); }));
     TranscriptField *text = w->MyTranscript();
+    useTestFont(text);
     QTest::mouseClick(text->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      characterCentre(text, int(w->dom().spans().at(1).offsetChars()) + 3));
+                      insideCharacter(text, int(w->dom().spans().at(1).offsetChars()) + 3));
     MediaContainer *pane = w->getCurrentContainer();
     EXPECT_TRUE(waitFor([&] {
         return std::abs(pane->adjustedCurrentTime().getSeconds() - 2.5) < 0.01;

@@ -77,6 +77,7 @@ protected:
             fake.position = seconds(at);
         };
         TranscriptWindow *w = f.openShown(f.documentWithMedia(text));
+        QixTest::useTestFont(w->MyTranscript());
         w->MyTranscript()->setFocus();
         return w;
     }
@@ -239,8 +240,8 @@ TEST_F(TimeCodes, the_window_is_the_shortcut_target_while_active_and_polls_the_d
     f.services.shortcuts = &service;
     TranscriptWindow *w = window(QString());
     w->activateWindow();
-    QTest::qWait(80);
-    EXPECT_EQ(service.polled, static_cast<ShortcutReceiver *>(w)) << "the 50 ms timer polls";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.polled == w; }, 30000))
+        << "the 50 ms timer polls";
     QEvent deactivate(QEvent::ActivationChange);
     w->hide();
     QCoreApplication::sendEvent(w, &deactivate);
@@ -586,9 +587,9 @@ TEST_F(TimeCodes, go_to_time_dialog_offers_the_current_time_and_the_scroll_box)
 
 namespace {
 
-QPoint characterCentre(TranscriptWindow *w, int position)
+QPoint insideCharacter(TranscriptWindow *w, int position)
 {
-    return QixTest::characterCentre(w->MyTranscript(), position);
+    return QixTest::insideCharacter(w->MyTranscript(), position);
 }
 
 struct LinkCase
@@ -612,9 +613,10 @@ TEST_P(Links, the_hand_shows_where_a_click_seeks)
         fake.position = seconds(30);
     };
     TranscriptWindow *w = f.openShown(f.documentWithMedia(kText));
+    QixTest::useTestFont(w->MyTranscript());
     w->updateDOM();
     QWidget *viewport = w->MyTranscript()->viewport();
-    const QPoint at = characterCentre(w, c.position);
+    const QPoint at = insideCharacter(w, c.position);
     QTest::mouseMove(viewport, at);
     EXPECT_EQ(w->showsLinkCursor(), c.link);
     EXPECT_EQ(viewport->cursor().shape(), c.link ? Qt::PointingHandCursor : Qt::IBeamCursor);
@@ -648,7 +650,7 @@ TEST_F(TimeCodes, alt_turns_the_links_off)
     TranscriptWindow *w = window(kText, 30);
     w->updateDOM();
     QWidget *viewport = w->MyTranscript()->viewport();
-    const QPoint at = characterCentre(w, 12);
+    const QPoint at = insideCharacter(w, 12);
     QTest::mouseMove(viewport, at);
     ASSERT_TRUE(w->showsLinkCursor());
     QTest::keyPress(w->MyTranscript(), Qt::Key_Alt, Qt::AltModifier);
@@ -665,7 +667,7 @@ TEST_F(TimeCodes, a_click_seeks_by_the_text_as_it_is_now)
     TranscriptWindow *w = window(u"Hello world"_s, 30);
     caret(w, 11);
     w->MyTranscript()->insert(u" [00:00:07.00]"_s);
-    const QPoint at = characterCentre(w, 15);
+    const QPoint at = insideCharacter(w, 15);
     QTest::mouseMove(viewport(w), at);
     EXPECT_FALSE(w->showsLinkCursor()) << "the view is behind the text: no hand yet";
     qint64 parses = w->parsesMade();
