@@ -58,7 +58,7 @@ struct ProgramRun
         QFile file(settings + QStringLiteral("/qixnoterra_log.txt"));
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
-    bool waitForLog(const QString &text, int limitMs = 20000) const
+    bool waitForLog(const QString &text, int limitMs = 60000) const
     {
         QDeadlineTimer limit(limitMs);
         while (!logText().contains(text)) {
@@ -75,7 +75,7 @@ struct ProgramRun
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(program, arguments);
-        return process.waitForStarted(10000) && waitForLog(QStringLiteral("New version check"));
+        return process.waitForStarted(30000) && waitForLog(QStringLiteral("New version check"));
     }
     /// A later launch, which hands its arguments over and ends; true when it ended cleanly.
     bool launchAgain(const QStringList &arguments)
@@ -83,14 +83,14 @@ struct ProgramRun
         second.setProcessEnvironment(env);
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         second.start(program, arguments);
-        return second.waitForFinished(15000) && second.exitStatus() == QProcess::NormalExit
+        return second.waitForFinished(60000) && second.exitStatus() == QProcess::NormalExit
                && second.exitCode() == 0;
     }
     /// Asks the program to quit as the desktop does; true when it ended cleanly.
     bool quit()
     {
         process.terminate();
-        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
                && process.exitCode() == 0;
     }
 

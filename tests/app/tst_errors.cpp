@@ -107,7 +107,7 @@ TEST(UnhandledErrors, a_failing_deferred_call_is_logged_and_handed_on)
     scheduler.callLater(0, &context, QStringLiteral("startupCore"),
                         [] { throw std::runtime_error("no manager"); });
     scheduler.callLater(0, &context, QStringLiteral("next"), [&] { later = true; });
-    QDeadlineTimer until(2000);
+    QDeadlineTimer until(30000);
     while (!later && !until.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(handled, 1);

@@ -93,13 +93,26 @@ protected:
     {
         QLocalSocket socket;
         socket.connectToServer(f.app->getSocketPath());
-        ASSERT_TRUE(socket.waitForConnected(2000));
+        ASSERT_TRUE(socket.waitForConnected(30000));
+        // The program reads on this thread: the event loop runs while the bytes go out.
+        const auto sent = [&socket] {
+            return socket.bytesToWrite() == 0
+                   || socket.state() != QLocalSocket::ConnectedState;
+        };
         for (const QByteArray &chunk : chunks) {
             socket.write(chunk);
-            socket.waitForBytesWritten(1000);
-            pump(50);
+            ASSERT_TRUE(QTest::qWaitFor(sent, 30000));
+            pump(50); // mostly read as a piece of its own
         }
         socket.disconnectFromServer();
+        // Done once the program has read everything and let its end of the connection go.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return socket.state() == QLocalSocket::UnconnectedState
+                       && f.app->findChildren<QLocalSocket *>().isEmpty();
+            },
+            30000));
+        // What it read is acted on from its event loop.
         pump(100);
     }
     static void pump(int ms)
@@ -235,7 +248,7 @@ TEST(HandOverDuringAMessage,
                 return launches->isFinished() && f.app->getDocumentByFile(valid)
                        && f.runner.messages().size() == messagesBefore + 2;
             },
-            20000))
+            60000))
             << "round " << round;
         launches->wait();
         opened.append(valid);
@@ -268,7 +281,7 @@ TEST(HandOverDuringAMessage, a_pipe_or_a_device_named_as_a_document_is_refused_w
     launches->start();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return launches->isFinished() && f.runner.messages().size() == 2 && ticks > 2; },
-        20000));
+        60000));
     launches->wait();
     // A link is named by what it leads to, as the hand-over resolves it.
     for (const QString &file : {pipe, QStringLiteral("/dev/zero")}) {

@@ -165,7 +165,7 @@ TEST_F(ProgramLibraryWindow, the_first_notification_makes_and_shows_the_window)
     };
     EXPECT_EQ(libraryWindows(), 0);
     Qix::Logger::notify(u"preferences"_s, u"log.level is set"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return libraryWindows() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return libraryWindows() == 1; }, 30000));
     EXPECT_TRUE(program.libraryWindow()->isVisible());
     // There is no page in this resources folder: the text waits for one.
     EXPECT_EQ(LibraryDatabaseWindow::pendingNotifications(),

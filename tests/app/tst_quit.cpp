@@ -212,8 +212,12 @@ TEST(QuitSignalsTest, a_stop_before_the_event_loop_asks_to_quit_once)
     Qix::QuitSignals stops;
     int requests = 0;
     QObject::connect(&stops, &Qix::QuitSignals::quitRequested, [&] { ++requests; });
-    QDeadlineTimer until(300);
-    while (!until.hasExpired())
+    QDeadlineTimer until(30000);
+    while (requests == 0 && !until.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A second request would follow at once.
+    QDeadlineTimer more(300);
+    while (!more.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         std::signal(sig, SIG_DFL);

@@ -3,6 +3,7 @@
 #include "programrun.h"
 #include "support/printers.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -29,6 +30,7 @@ protected:
         ASSERT_TRUE(home.isValid());
         settings = home.filePath(u"data/QixNoterra"_s);
         QDir().mkpath(settings);
+        writeSettings();
     }
 
     QString document(const QString &name)
@@ -51,13 +53,32 @@ protected:
         env.insert(u"HOME"_s, home.path());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const qsizetype startsBefore = startUpsLogged();
         program.start(QStringLiteral(QIX_PROGRAM_PATH), arguments);
-        ASSERT_TRUE(program.waitForStarted(10000));
-        QThread::msleep(2500);
+        ASSERT_TRUE(program.waitForStarted(30000));
+        // The start-up's end is logged; the windows are all up by then.
+        QDeadlineTimer limit(60000);
+        while (startUpsLogged() == startsBefore && program.state() == QProcess::Running
+               && !limit.hasExpired())
+            QThread::msleep(50);
         ASSERT_EQ(program.state(), QProcess::Running);
+        ASSERT_GT(startUpsLogged(), startsBefore) << "the start-up never ended";
         program.terminate();
-        ASSERT_TRUE(program.waitForFinished(20000));
+        ASSERT_TRUE(program.waitForFinished(60000));
         EXPECT_EQ(program.exitCode(), 0);
+    }
+    /// Preferences that log the start-up's end, and the lines given.
+    void writeSettings(const QByteArray &lines = {})
+    {
+        QFile prefs(settings + u"/settings.json"_s);
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(R"({"__type__": "settings", "__schema__": 30, )" + lines
+                    + R"("log.level": "info"})");
+    }
+    qsizetype startUpsLogged() const
+    {
+        QFile log(settings + u"/qixnoterra_log.txt"_s);
+        return log.open(QIODevice::ReadOnly) ? log.readAll().count("New version check") : 0;
     }
 
     QJsonArray windows()
@@ -141,10 +162,7 @@ TEST_F(TwoRuns, a_damaged_state_is_kept_aside_and_restore_documents_off_saves_no
     ASSERT_TRUE(state.open(QIODevice::WriteOnly));
     state.write("{ not json");
     state.close();
-    QFile prefs(settings + u"/settings.json"_s);
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write(R"({"__type__": "settings", "__schema__": 30, "restore.documents": false})");
-    prefs.close();
+    writeSettings(R"("restore.documents": false, )");
     run({document(u"c.qixntr"_s)});
     QFile aside(settings + u"/uistate.json.damaged"_s);
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));

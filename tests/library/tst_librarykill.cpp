@@ -26,7 +26,7 @@ TEST(LibraryKill, every_committed_row_survives_a_kill_at_any_moment)
         QProcess child;
         child.setProcessChannelMode(QProcess::SeparateChannels);
         child.start(QStringLiteral(KILL_CHILD_PATH), {f.dir.path()});
-        ASSERT_TRUE(child.waitForStarted(5000));
+        ASSERT_TRUE(child.waitForStarted(30000));
         QList<qint64> documents;
         QList<qint64> media;
         const auto readReported = [&] {
@@ -48,7 +48,7 @@ TEST(LibraryKill, every_committed_row_survives_a_kill_at_any_moment)
         }
         QThread::usleep(random.bounded(20000));
         child.kill();
-        child.waitForFinished(5000);
+        child.waitForFinished(30000);
         readReported();
 
         reported += documents.size() + media.size();

@@ -10,8 +10,9 @@
 
 #include <functional>
 
-// Runs the event loop until the condition holds or the limit passes.
-inline bool waitFor(const std::function<bool()> &condition, int limitMs = 15000)
+// Runs the event loop until the condition holds or the limit passes; the limit is far beyond
+// what a loaded machine takes, so only a condition that never comes reaches it.
+inline bool waitFor(const std::function<bool()> &condition, int limitMs = 60000)
 {
     QDeadlineTimer deadline(limitMs);
     while (!condition()) {

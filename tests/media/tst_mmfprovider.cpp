@@ -328,7 +328,7 @@ TEST_P(PlayableFormats, load_with_duration_and_streams)
     EXPECT_TRUE(p.attrs().hasAudio);
     EXPECT_TRUE(p.attrs().canTranscribe);
     if (c.video) {
-        EXPECT_TRUE(waitFor([&p] { return p.attrs().hasVideo; }, 5000));
+        EXPECT_TRUE(waitFor([&p] { return p.attrs().hasVideo; }));
     }
 }
 

@@ -30,7 +30,7 @@ using modeltesting::tinyModelBytes;
 
 namespace {
 
-constexpr int WaitMs = 15000;
+constexpr int WaitMs = 60000;
 const QByteArray TinyPath = "/whisper-models/ggml-tiny.bin";
 
 class RecordingListener : public ZYL_Listener
@@ -325,8 +325,9 @@ TEST_F(Downloads, cancel_during_a_slow_body_leaves_no_file_and_makes_no_offer)
     manager->cancelDownload(u"TINY"_s);
     EXPECT_EQ(manager->getDownload(u"Tiny"_s), nullptr) << "its end dropped it at once";
     EXPECT_FALSE(manager->hasActiveDownloads());
-    QTest::qWait(100);
-    EXPECT_EQ(modelsFolderEntries(), QStringList{u"ggml-base.bin"_s});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return modelsFolderEntries() == QStringList{u"ggml-base.bin"_s}; }, WaitMs))
+        << modelsFolderEntries().join(u", "_s).toStdString();
     EXPECT_TRUE(dialogs.messages().isEmpty());
     EXPECT_EQ(windows.lookups, 0);
     EXPECT_FALSE(manager->getModelByLabel(u"Tiny"_s)->installed());

@@ -23,7 +23,7 @@ using modeltesting::ModelServer;
 
 namespace {
 
-constexpr int WaitMs = 15000;
+constexpr int WaitMs = 60000;
 
 QJsonObject json(const char *text)
 {
@@ -225,7 +225,7 @@ TEST_F(ModelsPage, the_refresh_runs_once_a_second_while_a_download_runs_and_stop
     page->handleDownloadModel(u"Tiny"_s);
     ASSERT_TRUE(page->refreshing());
     const qsizetype before = sent.size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.size() > before; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent.size() > before; }, WaitMs))
         << "the timer sends the list again";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->refreshing(); }, WaitMs));
     EXPECT_EQ(lastProgress(), (QStringList{u"Base=-"_s, u"Tiny=-"_s, u"Small=-"_s}));

@@ -133,7 +133,7 @@ TEST_F(StatusWindowTest, lines_from_another_thread_arrive_on_the_window_thread)
     std::thread worker([] { Logger::warning(QStringLiteral("worker"), QStringLiteral("late")); });
     worker.join();
     EXPECT_EQ(window.logModel()->rowCount(), 0) << "queued, not added from the worker";
-    QDeadlineTimer until(2000);
+    QDeadlineTimer until(30000);
     while (window.logModel()->rowCount() == 0 && !until.hasExpired())
         QCoreApplication::processEvents();
     Logger::reset();

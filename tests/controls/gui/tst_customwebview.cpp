@@ -77,7 +77,8 @@ TEST_F(CustomWebViewTest, navigation_asks_the_owner_first_and_completes_only_whe
     EXPECT_EQ(begin.at(0).at(0).toString(), address);
     EXPECT_EQ(complete.at(0).at(0).toString(), address);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !title.isEmpty() && title.last().at(0).toString() == u"Page bridge"_s; }));
+        [&] { return !title.isEmpty() && title.last().at(0).toString() == u"Page bridge"_s; },
+        LoadTimeoutMs));
 
     cancel = true;
     view.PostMessage(QJsonObject{{u"name"_s, u"navigate"_s}, {u"to"_s, u"other.html"_s}});
@@ -150,16 +151,18 @@ TEST_F(CustomWebViewTest, a_hung_page_times_out_and_a_closed_view_answers_view_c
     QElapsedTimer clock;
     clock.start();
     const QJsonObject hung
-        = view->PostRequest(QJsonObject{{u"name"_s, u"hang"_s}, {u"ms"_s, 1500}});
+        = view->PostRequest(QJsonObject{{u"name"_s, u"hang"_s}, {u"ms"_s, 5000}});
     EXPECT_EQ(compact(hung), uR"({"error":"Timeout"})"_s);
-    EXPECT_LT(clock.elapsed(), 1200);
-    QTest::qWait(1500);
+    EXPECT_LT(clock.elapsed(), 4000) << "the answer waited for the page";
+    // The next request waits for the page to be free again, and is answered.
+    view->setScriptTimeoutMs(60000);
+    EXPECT_EQ(view->PostRequest(QJsonObject{{u"name"_s, u"object"_s}}).value(u"name"_s),
+              u"answer"_s);
 
-    view->setScriptTimeoutMs(5000);
     QPointer<CustomWebView> alive(view);
     QTimer::singleShot(200, [view] { delete view; });
     const QJsonObject closed
-        = view->PostRequest(QJsonObject{{u"name"_s, u"hang"_s}, {u"ms"_s, 1000}});
+        = view->PostRequest(QJsonObject{{u"name"_s, u"hang"_s}, {u"ms"_s, 10000}});
     EXPECT_EQ(compact(closed), uR"({"error":"View closed"})"_s);
     EXPECT_TRUE(alive.isNull());
 }

@@ -19,7 +19,7 @@
 namespace webviewtesting {
 
 /// How long a page may take to load or answer in these tests.
-inline constexpr int LoadTimeoutMs = 15000;
+inline constexpr int LoadTimeoutMs = 60000;
 
 /// An object or array as compact JSON text.
 inline QString compact(const QJsonValue &value)

@@ -26,7 +26,7 @@
 namespace librarywindowtesting {
 
 /// How long the page may take to load in these tests.
-inline constexpr int LoadTimeoutMs = 15000;
+inline constexpr int LoadTimeoutMs = 60000;
 
 /// Records what the window asks of the application, one line a call.
 class RecordingHost : public Qix::LibraryWindowHost

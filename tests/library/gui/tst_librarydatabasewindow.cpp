@@ -225,7 +225,10 @@ TEST_P(TrashFlags, change_a_record_only_when_its_flag_differs)
     EXPECT_TRUE(posted.isEmpty()) << "the list follows the save's announcement, not the message";
     EXPECT_EQ(trashOf(c.type), c.after);
     EXPECT_EQ(changes.tables.size(), c.saved ? 1 : 0);
-    QTest::qWait(30);
+    if (c.saved)
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !posted.isEmpty(); }, LoadTimeoutMs));
+    else
+        QTest::qWait(100);
     const QString list = c.type == u"document"_s ? u"updateDocuments"_s
                          : c.type == u"media"_s  ? u"updateMedia"_s
                                                  : u"updateTranscriptions"_s;
@@ -329,7 +332,7 @@ TEST_F(LibraryWindowTest, fifty_saves_within_one_period_send_one_list)
         ASSERT_TRUE(library->documents().addDocumentFile(document, {}));
     EXPECT_EQ(window->objectsToUpdate(), QSet<QString>{u"document"_s});
     EXPECT_TRUE(posted.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !posted.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !posted.isEmpty(); }, LoadTimeoutMs));
     QTest::qWait(150);
     EXPECT_EQ(postedNames(), QStringList{u"updateDocuments"_s});
     EXPECT_EQ(posted.first().value(u"documents"_s).toArray().size(), 1);
@@ -344,7 +347,7 @@ TEST_F(LibraryWindowTest, documents_go_before_transcriptions_whatever_changed_fi
     job->setName(u"renamed"_s);
     ASSERT_TRUE(job->save());
     ASSERT_TRUE(library->documents().addDocumentFile(document, {}));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return posted.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return posted.size() == 2; }, LoadTimeoutMs));
     EXPECT_EQ(postedNames(), (QStringList{u"updateDocuments"_s, u"updateTranscriptions"_s}));
     const QJsonObject exported = posted.at(1).value(u"transcriptions"_s).toArray().at(0).toObject();
     EXPECT_EQ(exported.value(u"name"_s).toString(), u"renamed"_s);
@@ -439,7 +442,7 @@ TEST_F(LibraryWindowTest, the_first_logged_notification_makes_the_window_from_an
     Logger::setNotifier(&notifier);
     std::thread([] { Logger::notify(u"preferences"_s, u"log.level is set"_s); }).join();
     EXPECT_FALSE(window) << "made on the main thread, not the logger's";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window != nullptr; }, LoadTimeoutMs));
     Logger::notify(u"preferences"_s, u"debug.server is set"_s);
     QTest::qWait(20);
     EXPECT_EQ(made, 1);

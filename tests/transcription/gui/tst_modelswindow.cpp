@@ -25,7 +25,7 @@ using modeltesting::Answer;
 
 namespace {
 
-constexpr int WaitMs = 20000;
+constexpr int WaitMs = 60000;
 
 class ModelsWindowTest : public modeltesting::ModelsFolderTest
 {

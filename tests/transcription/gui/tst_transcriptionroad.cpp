@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int JobTimeoutMs = 60000;
+constexpr int JobTimeoutMs = 90000;
 
 class Road : public dialogtesting::TranscriptionDialogTest
 {

@@ -25,7 +25,7 @@ using namespace panetesting;
 
 namespace {
 
-constexpr int LoadTimeoutMs = 20000;
+constexpr int LoadTimeoutMs = 60000;
 const QString Hostile = u"<img src=x onerror=\"window.hacked=1\">"_s;
 
 class WhisperPageTest : public testing::Test

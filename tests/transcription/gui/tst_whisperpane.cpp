@@ -176,7 +176,7 @@ TEST_F(PaneTest, a_rename_asks_after_a_moment_and_saves_a_job_that_has_a_row)
     question.reply = u" Kept as typed "_s;
     pane().handlePageMessage({{u"name"_s, u"renameJob"_s}});
     EXPECT_TRUE(question.questions.isEmpty()) << "asked only after the page's click is done";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.questions.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question.questions.isEmpty(); }, 30000));
     EXPECT_EQ(question.questions, QStringList{u"Edit Job Name | New Job Name | my talk.wav"_s});
     EXPECT_EQ(pane().job()->name(), u" Kept as typed "_s);
     EXPECT_EQ(compact(posts.last()), uR"({"jobName":" Kept as typed ","name":"jobNameChanged"})"_s);

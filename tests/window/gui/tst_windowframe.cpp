@@ -285,13 +285,15 @@ TEST_F(WindowFrame, only_autosave_preferences_restart_the_autosave_count)
 {
     f.preferences.setAutosaveInterval(1);
     TranscriptWindow *w = f.open(f.documentWithMedia());
-    QTest::qWait(60);
+    // Time for the count to run down far more than a loaded machine takes between two lines.
+    QTest::qWait(1000);
+    const int counted = w->AutoSaveTimer()->remainingTime();
     f.preferences.setTimecodeFormat(u"(x)"_s);
-    EXPECT_LT(w->AutoSaveTimer()->remainingTime(), 60000 - 40) << "not restarted";
+    EXPECT_LE(w->AutoSaveTimer()->remainingTime(), counted) << "not restarted";
     f.preferences.setAutosaveEnabled(false);
     EXPECT_FALSE(w->AutoSaveTimer()->isActive()) << "turning it off stops it at once";
     f.preferences.setAutosaveEnabled(true);
-    EXPECT_GT(w->AutoSaveTimer()->remainingTime(), 60000 - 40);
+    EXPECT_GT(w->AutoSaveTimer()->remainingTime(), counted);
 }
 
 TEST_F(WindowFrame, autosave_backs_up_a_dirty_document_only_while_it_is_on)

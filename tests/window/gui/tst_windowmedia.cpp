@@ -214,16 +214,16 @@ TEST_F(WindowMedia, first_load_of_new_media_warns_of_imprecise_timing)
     TranscriptWindow *w = f.openShown(f.documentWithMedia());
     EXPECT_TRUE(f.warnings.isEmpty()) << "opened media is no new media";
     w->defineMediaFile(f.writeFile(u"voice.wav"_s));
-    QTest::qWait(300); // the pane's load check
+    ASSERT_TRUE(waitFor([&] { return f.loadChecked(w); }));
     EXPECT_EQ(f.warnings, QStringList{u"warning with switch"_s});
     precise = true;
     w->defineMediaFile(f.writeFile(u"voice2.wav"_s));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return f.loadChecked(w); }));
     EXPECT_EQ(f.warnings.size(), 1) << "precise media";
     precise = false;
     f.preferences.setWarnImpreciseMedia(false);
     w->defineMediaFile(f.writeFile(u"voice3.wav"_s));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitFor([&] { return f.loadChecked(w); }));
     EXPECT_EQ(f.warnings.size(), 1) << "the user said not again";
 }
 

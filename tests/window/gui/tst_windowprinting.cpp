@@ -207,15 +207,14 @@ protected:
     static bool coloured(TranscriptWindow *w)
     {
         QTextDocument *document = w->MyTranscript()->document();
-        for (int round = 0; round < 50; ++round) {
-            w->StyleTextTimer()->timeout({});
-            w->syntax()->parseImmediately();
-            w->StyleTextTimer()->timeout({});
-            if (!document->lastBlock().previous().layout()->formats().isEmpty())
-                return true;
-            QTest::qWait(20);
-        }
-        return false;
+        return QTest::qWaitFor(
+            [&] {
+                w->StyleTextTimer()->timeout({});
+                w->syntax()->parseImmediately();
+                w->StyleTextTimer()->timeout({});
+                return !document->lastBlock().previous().layout()->formats().isEmpty();
+            },
+            60000);
     }
 
     // Every line of transcript(count) once in the printed text, none lost or doubled at a break.

@@ -224,7 +224,7 @@ TEST_P(FirstLoadPrompt, asks_after_new_media_loads_and_runs_the_request_on_yes)
     TranscriptWindow *w = f.openShown(f.newDocument());
     EXPECT_EQ(service.prompts, 0);
     w->defineMediaFile(f.writeFile(u"voice.wav"_s));
-    QTest::qWait(300); // the pane's load check
+    ASSERT_TRUE(waitFor([&] { return f.loadChecked(w); }));
     EXPECT_EQ(service.prompts, c.prompts);
     EXPECT_EQ(service.jobsFor.size(), c.jobs);
 }
@@ -240,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTranscription, opened_media_is_no_new_media_and_asks_nothing)
 {
     service.promptAnswer = true;
-    window();
-    QTest::qWait(300);
+    TranscriptWindow *w = window();
+    ASSERT_TRUE(waitFor([&] { return f.loadChecked(w); }));
     EXPECT_EQ(service.prompts, 0);
 }
 

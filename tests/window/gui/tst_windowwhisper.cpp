@@ -37,8 +37,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int JobTimeoutMs = 60000;
-constexpr int MediaLoadMs = 15000;
+constexpr int JobTimeoutMs = 90000;
+constexpr int MediaLoadMs = 60000;
 
 QString modelsFolder()
 {

@@ -200,6 +200,16 @@ struct WindowFixture
         return window->transcriptDocument();
     }
 
+    /// The pane's load check has found the media loaded, and announced it when it was new (the
+    /// imprecise-timing warning and the offer to transcribe answer that announcement).
+    static bool loadChecked(Qix::TranscriptWindow *window)
+    {
+        const Qix::MediaContainer *pane = window->getCurrentContainer();
+        const Qix::MediaProvider *provider = pane ? pane->getProvider() : nullptr;
+        return provider && provider->loadState() == Qix::MediaProvider::LoadState::Loaded
+               && !pane->LoadingTimer()->isActive() && !doc(window).awaitingNewMediaLoad;
+    }
+
     FakeProvider *fake(Qix::TranscriptWindow *window) const
     {
         auto *pane = dynamic_cast<WindowPane *>(window->getCurrentContainer());
