@@ -302,8 +302,23 @@ TranscriptField::TypingKind TranscriptField::typingKindOf(const QKeyEvent &event
     return TypingKind::Typing;
 }
 
+bool TranscriptField::isUntakenCommandKey(const QKeyEvent &event)
+{
+    // Ctrl+Alt stays text: some keyboards make their third-level characters with it.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return (modifiers & (Qt::AltModifier | Qt::MetaModifier))
+           && !(modifiers & Qt::ControlModifier) && !event.text().isEmpty()
+           && event.text().at(0).isPrint();
+}
+
 void TranscriptField::keyPressEvent(QKeyEvent *event)
 {
+    // A key held with Alt (a menu's access key) or the system key is a command. When no menu
+    // or shortcut took it, Qt's text control would type its letter over the selection.
+    if (isUntakenCommandKey(*event)) {
+        event->ignore();
+        return;
+    }
     const TypingKind kind = typingKindOf(*event);
     if (kind == TypingKind::None || isReadOnly()) {
         ModeAwareTextArea::keyPressEvent(event);

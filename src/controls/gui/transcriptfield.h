@@ -139,6 +139,8 @@ private:
     QTimer m_spellingTimer;
     QixTextControlHandle m_handle;
     int m_handleReferences = 0;
+    /// A press with Alt or the system key that carries a character: never typed.
+    static bool isUntakenCommandKey(const QKeyEvent &event);
     /// The open step of typing: what it does, and the document and caret as it left them.
     enum class TypingKind { None, Typing, Deleting, NewParagraph };
     static TypingKind typingKindOf(const QKeyEvent &event);
