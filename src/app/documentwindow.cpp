@@ -1,6 +1,7 @@
 #include "app/documentwindow.h"
 
 #include "base/gui/dialogrunner.h"
+#include "controls/gui/typedtext.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
@@ -128,7 +129,7 @@ PlainDocumentWindow::PlainDocumentWindow(std::unique_ptr<AppDocument> doc,
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loading || !document())
             return;
-        document()->setText(m_text->toPlainText());
+        document()->setText(typedText(*m_text->document()));
         document()->setDirty(true);
         setWindowModified(true);
     });
@@ -166,7 +167,7 @@ void PlainDocumentWindow::refresh()
     setWindowTitle(title + QStringLiteral("[*] - QixNoterra"));
     setWindowModified(document()->isDirty());
     m_titleLabel->setText(title);
-    if (m_text->toPlainText() != document()->text()) {
+    if (typedText(*m_text->document()) != document()->text()) {
         m_loading = true;
         m_text->setPlainText(document()->text());
         m_loading = false;

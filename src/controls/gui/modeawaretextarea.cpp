@@ -1,6 +1,7 @@
 #include "controls/gui/modeawaretextarea.h"
 
 #include "base/qixassert.h"
+#include "controls/gui/typedtext.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -33,7 +34,7 @@ void ModeAwareTextArea::onTextChanged()
 const StringCounter &ModeAwareTextArea::getCounter()
 {
     if (!m_counter)
-        m_counter.emplace(toPlainText());
+        m_counter.emplace(typedText(*document()));
     return *m_counter;
 }
 

@@ -4,6 +4,7 @@
 #include "base/gui/mycolors.h"
 #include "base/gui/winnative.h"
 #include "base/gui/workarounds.h"
+#include "controls/gui/typedtext.h"
 #include "controls/millisecondclock.h"
 #include "controls/spellchecker.h"
 #include "storage/apppreferences.h"
@@ -390,7 +391,7 @@ qint64 TranscriptField::countCodepoints(const QString &text) const
 
 QString TranscriptField::closestTextMatchingTavuPosition(qint64 position) const
 {
-    const QString text = toPlainText();
+    const QString text = typedText(*document());
     qint64 sum = 0;
     qsizetype end = 0;
     while (end < text.size()) {

@@ -4,6 +4,7 @@
 #include "base/logger.h"
 #include "controls/gui/textareaplugin.h"
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/typedtext.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -34,7 +35,7 @@ TranscriptFieldSyntaxText::~TranscriptFieldSyntaxText() = default;
 
 QString TranscriptFieldSyntaxText::contents() const
 {
-    return m_field.toPlainText();
+    return typedText(*m_field.document());
 }
 
 qint64 TranscriptFieldSyntaxText::lengthPoints() const

@@ -1,5 +1,7 @@
 #include "transcript/gui/transcripttextarea.h"
 
+#include "controls/gui/typedtext.h"
+
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -7,12 +9,12 @@ namespace Qix::TranscriptTextArea {
 
 TranscriptContent fromTextArea(const QTextEdit &area)
 {
-    return TranscriptContent::fromPlainText(area.toPlainText());
+    return TranscriptContent::fromPlainText(typedText(*area.document()));
 }
 
 TranscriptContent fromTextArea(const QPlainTextEdit &area)
 {
-    return TranscriptContent::fromPlainText(area.toPlainText());
+    return TranscriptContent::fromPlainText(typedText(*area.document()));
 }
 
 void toTextArea(const TranscriptContent &content, QTextEdit &area)

@@ -3,6 +3,7 @@
 #include "controls/gui/dialogcontrols.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/typedtext.h"
 #include "controls/gui/zyl_controls.h"
 #include "timecode/gui/timecodefield.h"
 #include "timecode/gui/timecodefieldhelp.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
-#include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
 
@@ -170,7 +170,7 @@ void AdjustTimesDialog::apply()
     m_parser.setTarget(&adjuster);
     if (!mSelectionOnly->isChecked())
         mField->doSelectAll();
-    const QString selected = mField->textCursor().selection().toPlainText();
+    const QString selected = typedText(mField->textCursor());
     if (selected.isEmpty())
         return;
     m_parser.parse(selected);

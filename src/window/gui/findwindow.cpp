@@ -3,6 +3,7 @@
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/nativelayoutmanager.h"
 #include "controls/gui/qixtextarea.h"
+#include "controls/gui/typedtext.h"
 #include "window/gui/searchoptions.h"
 
 #include <QCheckBox>
@@ -165,8 +166,8 @@ void FindWindow::saveOptions()
 {
     if (!mOptions)
         return;
-    mOptions->setFindString(mFindText->toPlainText());
-    mOptions->setReplaceString(mReplaceText->toPlainText());
+    mOptions->setFindString(typedText(*mFindText->document()));
+    mOptions->setReplaceString(typedText(*mReplaceText->document()));
     mOptions->setCaseSensitive(mCaseSensitive->isChecked());
     mOptions->setStartAtTop(mStartAtTop->isChecked());
     mOptions->setWrap(mWrapAround->isChecked());

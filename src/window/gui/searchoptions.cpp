@@ -1,12 +1,12 @@
 #include "window/gui/searchoptions.h"
 
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/typedtext.h"
 #include "controls/gui/zyl_controls.h"
 #include "ui/menumodel.h"
 #include "window/windowcommands.h"
 
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
 
@@ -27,16 +27,12 @@ public:
     {}
     bool isGone() const { return !m_field; }
 
-    QString text() const override { return m_field->toPlainText(); }
+    QString text() const override { return typedText(*m_field->document()); }
     qsizetype selectionStart() const override
     {
         return qsizetype(m_field->getSelectionStart(Mode::Characters));
     }
-    // The fragment gives line breaks as the text does ("\n"), not as paragraph separators.
-    QString selectedText() const override
-    {
-        return m_field->textCursor().selection().toPlainText();
-    }
+    QString selectedText() const override { return typedText(m_field->textCursor()); }
     bool isReadOnly() const override { return m_field->isReadOnly(); }
     void select(qsizetype start, qsizetype length) override
     {

@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "controls/gui/textbox.h"
+#include "controls/gui/typedtext.h"
 #include "window/gui/styledtextprinter.h"
 
 #include <QPainter>
@@ -92,7 +93,7 @@ void TranscriptPrinter::printEditField_old()
         return;
     const qreal scale = deviceScale();
     TextBox box;
-    prepareBox(box, m_text.toPlainText(), TextBox::AlignLeft);
+    prepareBox(box, typedText(*m_text.document()), TextBox::AlignLeft);
     const qint64 lines = box.countLines();
     qint64 line = 0;
     while (line < lines) {

@@ -5,6 +5,7 @@
 #include "base/gui/dialogresult.h"
 #include "base/gui/dialogutilities.h"
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/typedtext.h"
 #include "formats/documentimportwindow.h"
 #include "formats/foreigndataplugin.h"
 #include "formats/transcriptimporter.h"
@@ -28,7 +29,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
 
@@ -550,8 +550,8 @@ bool TranscriptWindow::_TranscriptSettings_Action()
 bool TranscriptWindow::_TranscriptWordCount_Action()
 {
     if (m_services.dialogs) {
-        const QString selected = mMyTranscript->textCursor().selection().toPlainText();
-        m_services.dialogs->dlgWordCount(selected, mMyTranscript->toPlainText());
+        m_services.dialogs->dlgWordCount(typedText(mMyTranscript->textCursor()),
+                                         typedText(*mMyTranscript->document()));
     }
     return false;
 }

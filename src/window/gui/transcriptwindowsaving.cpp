@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/typedtext.h"
 #include "library/libraryservices.h"
 #include "storage/apppreferences.h"
 #include "transcript/transcriptcontent.h"
@@ -31,7 +32,8 @@ void TranscriptWindow::updateDocument()
         bool &flag;
         ~Unblock() { flag = false; }
     } unblock{fBlockUpdates};
-    mDocument.setTranscript(TranscriptContent::fromPlainText(mMyTranscript->toPlainText()));
+    mDocument.setTranscript(
+        TranscriptContent::fromPlainText(typedText(*mMyTranscript->document())));
 }
 
 qint64 TranscriptWindow::doSave(bool saveAs)

@@ -3,6 +3,7 @@
 #include "window/gui/transcriptwindow.h"
 
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/typedtext.h"
 #include "media/gui/mediacontainer.h"
 #include "timecode/timecode.h"
 #include "transcript/timecodeadjuster.h"
@@ -38,7 +39,7 @@ void TranscriptWindow::convertExistingTimeCodes(qint64 oldRate, qint64 newRate)
     TranscriptParser parser = createTranscriptParser();
     parser.setTarget(&adjuster);
     parser.setFrameRate(oldRate);
-    const QString text = mMyTranscript->toPlainText();
+    const QString text = typedText(*mMyTranscript->document());
     parser.parse(text.split(u'\n'), u"\n"_s);
     const QString converted = adjuster.getResult();
     // Text without codes stays as it is, without an edit to undo.

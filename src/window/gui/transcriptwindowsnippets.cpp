@@ -3,6 +3,7 @@
 
 #include "app/appversion.h"
 #include "controls/gui/transcriptfield.h"
+#include "controls/gui/typedtext.h"
 #include "input/keyfilterevent.h"
 #include "input/shortcutservice.h"
 #include "timecode/timecode.h"
@@ -102,11 +103,7 @@ QString TranscriptWindow::expandSnippetVariable(const QStringList &variable)
                                           : QString();
     }
     if (name == u"selection"_s) {
-        QString selected = mMyTranscript->textCursor().selectedText();
-        // The text control ends its paragraphs with U+2029; the text says "\n".
-        selected.replace(QChar::ParagraphSeparator, u'\n');
-        selected.replace(QChar::LineSeparator, u'\n');
-        return selected;
+        return typedText(mMyTranscript->textCursor());
     }
     if (name == u"time"_s)
         return formatTimeCode(&current);

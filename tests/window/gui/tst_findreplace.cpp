@@ -458,6 +458,20 @@ TEST_F(FindWindowTest, replace_stays_and_replace_all_leaves)
     EXPECT_EQ(f.options.getReplaceString(), u"1"_s);
 }
 
+TEST_F(FindWindowTest, no_break_spaces_typed_in_the_window_are_searched_and_put_as_typed)
+{
+    const QChar nbsp(0x00A0);
+    field.setPlainText(u"10 km, 10"_s + nbsp + u"km"_s);
+    f.openFind(&field, [nbsp](FindWindow *window) {
+        QTest::keyClicks(window->FindText(), u"10"_s + nbsp);
+        QTest::keyClicks(window->ReplaceText(), u"12"_s + nbsp);
+        window->ReplaceAllButton()->click();
+    });
+    EXPECT_EQ(f.options.getFindString(), u"10"_s + nbsp);
+    EXPECT_EQ(f.options.getReplaceString(), u"12"_s + nbsp);
+    EXPECT_EQ(field.document()->toRawText(), u"10 km, 12"_s + nbsp + u"km"_s);
+}
+
 TEST_F(FindWindowTest, cancel_escape_and_the_window_managers_close_keep_the_options)
 {
     f.options.setFindString(u"one"_s);
