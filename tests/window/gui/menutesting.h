@@ -10,10 +10,13 @@
 #include "ui/menustartup.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/qixtextarea.h"
+#include "window/gui/adjusttimesdialog.h"
 #include "window/gui/findwindow.h"
 #include "window/gui/searchoptions.h"
 #include "window/gui/transcriptwidthdialog.h"
 #include "window/gui/wordcountdialog.h"
+
+#include "support/modaldialogs.h"
 
 #include <QCheckBox>
 #include <QPrinter>
@@ -207,6 +210,34 @@ struct MenuFixture : WindowFixture
     QStringList exports;
     int adjusts = 0;
     QString seriesAnswer;
+};
+
+// A window whose Adjust Timecodes is the program's dialog.
+struct AdjustFixture : MenuFixture
+{
+    AdjustFixture()
+    {
+        services.adjustTimeCodes = [](Qix::TranscriptField &field,
+                                      const Qix::TimeCodeFormatter &formatter,
+                                      Qix::TranscriptParser parser,
+                                      const Qix::TimecodeFormatSource &format) {
+            Qix::AdjustTimesDialog::adjustTimesInField(field, formatter, std::move(parser),
+                                                       format);
+        };
+    }
+
+    /// Chooses the item and works the dialog with act, which must leave it.
+    void adjust(Qix::TranscriptWindow *w, std::function<void(Qix::AdjustTimesDialog *)> act)
+    {
+        whenShown<Qix::AdjustTimesDialog>([act = std::move(act)](Qix::AdjustTimesDialog *dialog) {
+            act(dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                dialog->CancelButton()->click();
+            }
+        });
+        EXPECT_TRUE(menus.choose(w, QStringLiteral("EditAdjustAllTimeCodes")));
+    }
 };
 
 } // namespace QixTest

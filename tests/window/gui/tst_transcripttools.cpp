@@ -250,32 +250,6 @@ void PrintTo(const AdjustCase &c, std::ostream *os)
     *os << c.name;
 }
 
-// A window whose Adjust Timecodes is the program's dialog.
-struct AdjustFixture : MenuFixture
-{
-    AdjustFixture()
-    {
-        services.adjustTimeCodes = [](TranscriptField &field, const TimeCodeFormatter &formatter,
-                                      TranscriptParser parser,
-                                      const TimecodeFormatSource &format) {
-            AdjustTimesDialog::adjustTimesInField(field, formatter, std::move(parser), format);
-        };
-    }
-
-    /// Chooses the item and works the dialog with act, which must leave it.
-    void adjust(TranscriptWindow *w, std::function<void(AdjustTimesDialog *)> act)
-    {
-        whenShown<AdjustTimesDialog>([act = std::move(act)](AdjustTimesDialog *dialog) {
-            act(dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->CancelButton()->click();
-            }
-        });
-        EXPECT_TRUE(menus.choose(w, u"EditAdjustAllTimeCodes"_s));
-    }
-};
-
 class AdjustTimes : public testing::TestWithParam<AdjustCase>
 {
 protected:

@@ -6,13 +6,8 @@
 #include "app/transcriptdocumentsource.h"
 #include "controls/gui/typedtext.h"
 #include "timecode/gui/timecodefield.h"
-#include "window/gui/adjusttimesdialog.h"
 
-#include "support/modaldialogs.h"
-
-#include <QComboBox>
 #include <QFile>
-#include <QPushButton>
 
 #include <functional>
 
@@ -31,38 +26,21 @@ QString typed(TranscriptWindow *w)
     return typedText(*w->MyTranscript()->document());
 }
 
-// A window whose Adjust Timecodes is the program's dialog.
-struct TypedTextFixture : MenuFixture
+// Shifts every code, or the selected ones, by a second.
+void adjustBySecond(AdjustFixture &f, TranscriptWindow *w, bool selectionOnly)
 {
-    TypedTextFixture()
-    {
-        services.adjustTimeCodes = [](TranscriptField &field, const TimeCodeFormatter &formatter,
-                                      TranscriptParser parser,
-                                      const TimecodeFormatSource &format) {
-            AdjustTimesDialog::adjustTimesInField(field, formatter, std::move(parser), format);
-        };
-    }
-
-    void adjust(TranscriptWindow *w, bool selectionOnly)
-    {
-        whenShown<AdjustTimesDialog>([selectionOnly](AdjustTimesDialog *dialog) {
-            dialog->AdjustField()->setText(u"00:00:01.00"_s);
-            dialog->SelectionOnly()->setChecked(selectionOnly);
-            dialog->AdjustButton()->click();
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->CancelButton()->click();
-            }
-        });
-        EXPECT_TRUE(menus.choose(w, u"EditAdjustAllTimeCodes"_s));
-    }
-};
+    f.adjust(w, [selectionOnly](AdjustTimesDialog *dialog) {
+        dialog->AdjustField()->setText(u"00:00:01.00"_s);
+        dialog->SelectionOnly()->setChecked(selectionOnly);
+        dialog->AdjustButton()->click();
+    });
+}
 
 struct RewriteCase
 {
     const char *name;
     QString text;
-    std::function<void(TypedTextFixture &, TranscriptWindow *)> rewrite;
+    std::function<void(AdjustFixture &, TranscriptWindow *)> rewrite;
     QString expected;
 };
 
@@ -74,14 +52,14 @@ void PrintTo(const RewriteCase &c, std::ostream *os)
 class WholeTextRewrites : public testing::TestWithParam<RewriteCase>
 {
 protected:
-    TypedTextFixture f;
+    AdjustFixture f;
 };
 
 } // namespace
 
 TEST(TypedTextWindow, a_typed_no_break_space_is_saved_and_read_back)
 {
-    TypedTextFixture f;
+    AdjustFixture f;
     TranscriptWindow *w = f.openShown(f.newDocument());
     w->MyTranscript()->setFocus();
     QTest::keyClicks(w->MyTranscript(), u"10"_s + nbsp + u"km"_s);
@@ -115,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WholeTextRewrites,
     testing::Values(
         RewriteCase{"replace_all", u"one"_s + nbsp + u"two, one"_s + nbsp + u"three"_s,
-                    [](TypedTextFixture &f, TranscriptWindow *w) {
+                    [](AdjustFixture &f, TranscriptWindow *w) {
                         f.search.setFindString(u"one"_s);
                         f.search.setReplaceString(u"1"_s);
                         ASSERT_TRUE(f.menus.choose(w, u"FindReplaceAll"_s));
@@ -123,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     u"1"_s + nbsp + u"two, 1"_s + nbsp + u"three"_s},
         RewriteCase{"replace_all_finds_and_puts_no_break_spaces",
                     u"10 km, 10"_s + nbsp + u"km"_s,
-                    [](TypedTextFixture &f, TranscriptWindow *w) {
+                    [](AdjustFixture &f, TranscriptWindow *w) {
                         f.search.setFindString(u"10"_s + nbsp);
                         f.search.setReplaceString(u"12"_s + nbsp);
                         ASSERT_TRUE(f.menus.choose(w, u"FindReplaceAll"_s));
@@ -131,18 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                     u"10 km, 12"_s + nbsp + u"km"_s},
         RewriteCase{"adjust_timecodes",
                     u"[00:00:01.00]"_s + nbsp + u"a\n[00:00:02.00] b"_s + nbsp + u"c"_s,
-                    [](TypedTextFixture &f, TranscriptWindow *w) { f.adjust(w, false); },
+                    [](AdjustFixture &f, TranscriptWindow *w) { adjustBySecond(f, w, false); },
                     u"[00:00:02.00]"_s + nbsp + u"a\n[00:00:03.00] b"_s + nbsp + u"c"_s},
         RewriteCase{"adjust_the_selected_timecodes",
                     u"[00:00:01.00] a\n[00:00:02.00]"_s + nbsp + u"b"_s,
-                    [](TypedTextFixture &f, TranscriptWindow *w) {
+                    [](AdjustFixture &f, TranscriptWindow *w) {
                         selectText(w, 16, 15);
-                        f.adjust(w, true);
+                        adjustBySecond(f, w, true);
                     },
                     u"[00:00:01.00] a\n[00:00:03.00]"_s + nbsp + u"b"_s},
         RewriteCase{"frame_rate_conversion",
                     u"[00:00:01.15]"_s + nbsp + u"a"_s,
-                    [](TypedTextFixture &, TranscriptWindow *w) {
+                    [](AdjustFixture &, TranscriptWindow *w) {
                         w->convertExistingTimeCodes(30, 60);
                     },
                     u"[00:00:01.30]"_s + nbsp + u"a"_s}),
@@ -150,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TypedTextWindow, word_count_and_find_read_the_text_as_typed)
 {
-    TypedTextFixture f;
+    AdjustFixture f;
     const QString text = u"10 km and 10"_s + nbsp + u"km"_s;
     TranscriptWindow *w = f.openShown(f.documentWithMedia(text));
     selectText(w, 10, 5);
