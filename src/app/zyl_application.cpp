@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
 
 namespace Qix {
 
@@ -192,9 +193,23 @@ void ZYL_Application::acceptConnections()
 {
     while (QLocalSocket *socket = m_transferSocket->nextPendingConnection()) {
         socket->setParent(this);
+        // A peer that connects and waits holds its buffer; past the cap the one that waited
+        // longest goes, so that a real launch still gets through.
+        while (m_arrival.size() >= MaxConnections)
+            dropConnection(m_arrival.first(), QStringLiteral("IPC connection dropped: too many"));
         m_pending.insert(socket, {});
-        connect(socket, &QLocalSocket::readyRead, this,
-                [this, socket] { transferSocket_DataReceived(socket); });
+        m_arrival.append(socket);
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(m_connectionIdleMs);
+        connect(idle, &QTimer::timeout, this, [this, socket] {
+            dropConnection(socket, QStringLiteral("IPC connection idle: closed"));
+        });
+        idle->start();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+            idle->start();
+            transferSocket_DataReceived(socket);
+        });
         connect(socket, &QLocalSocket::errorOccurred, this,
                 [this, socket](QLocalSocket::LocalSocketError error) {
                     // A closed peer is how every sender ends; anything else is logged. Either
@@ -206,6 +221,7 @@ void ZYL_Application::acceptConnections()
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             transferSocket_DataReceived(socket);
             m_pending.remove(socket);
+            m_arrival.removeAll(socket);
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0)
@@ -238,8 +254,7 @@ void ZYL_Application::transferSocket_DataReceived(QLocalSocket *socket)
                       .arg(MaxMessageBytes);
             log(refusal);
             Logger::warning(QStringLiteral("ipc"), refusal);
-            m_pending.remove(socket);
-            socket->abort();
+            dropConnection(socket, QString());
             return;
         }
         const QString message = QString::fromUtf8(it.value().left(end));
@@ -249,6 +264,20 @@ void ZYL_Application::transferSocket_DataReceived(QLocalSocket *socket)
         QMetaObject::invokeMethod(
             this, [this, message] { handleCommandParams(message); }, Qt::QueuedConnection);
     }
+}
+
+void ZYL_Application::dropConnection(QLocalSocket *socket, const QString &why)
+{
+    if (!m_pending.contains(socket))
+        return;
+    if (!why.isEmpty())
+        log(why);
+    m_pending.remove(socket);
+    m_arrival.removeAll(socket);
+    // Quietly: what it sent so far is no message.
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
 }
 
 bool ZYL_Application::transferCommandParams()

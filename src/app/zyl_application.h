@@ -34,6 +34,11 @@ public:
     /// A hand-over message is a command line; anything longer is refused and its connection
     /// dropped, so a stray client cannot make the program hold unbounded data.
     static constexpr qsizetype MaxMessageBytes = 1024 * 1024;
+    /// A connection that sends nothing for this long is closed: a later launch sends its line
+    /// at once.
+    static constexpr int ConnectionIdleMs = 5000;
+    /// Connections held at once; a new one beyond them closes the one that waited longest.
+    static constexpr int MaxConnections = 8;
 
     explicit ZYL_Application(Scheduler &scheduler, QObject *parent = nullptr);
     ~ZYL_Application() override;
@@ -62,6 +67,10 @@ public:
     static QString joinArgs(const QStringList &arguments);
     QString getSocketPath();
     bool isListening() const;
+    /// The hand-over connections held now.
+    qsizetype connectionCount() const { return m_pending.size(); }
+    /// Tests shorten the idle time.
+    void setConnectionIdleMs(int ms) { m_connectionIdleMs = ms; }
     bool isFirstInstance() const { return m_firstInstance; }
 
     /// What this launch sends; by default the process's arguments, documents made absolute.
@@ -88,6 +97,8 @@ protected:
 private:
     void dispatchEvents();
     void acceptConnections();
+    /// Forgets the connection and ends it; it is deleted once it has disconnected.
+    void dropConnection(QLocalSocket *socket, const QString &why);
     void transferSocket_DataReceived(QLocalSocket *socket);
     void scheduleRelisten();
 
@@ -99,6 +110,9 @@ private:
     std::unique_ptr<QLockFile> m_mutex;
     QLocalServer *m_transferSocket = nullptr;
     QHash<QLocalSocket *, QByteArray> m_pending;
+    /// The held connections, oldest first.
+    QList<QLocalSocket *> m_arrival;
+    int m_connectionIdleMs = ConnectionIdleMs;
     bool m_firstInstance = false;
     bool m_relistenScheduled = false;
     std::function<void(const QString &)> m_logSink;

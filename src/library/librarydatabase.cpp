@@ -12,10 +12,17 @@
 #include "transcript/transcriptdocument.h"
 
 #include <QAtomicInteger>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <cerrno>
+#include <cstring>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -45,9 +52,10 @@ LibraryDatabase::LibraryDatabase(const std::optional<QString> &file, LibraryServ
             return;
         notifyUser(LibraryLoadReason::OpenFailed);
     } else {
-        if (createFileDatabase(file))
+        QString reason;
+        if (createFileDatabase(file, &reason))
             return;
-        notifyUser(LibraryLoadReason::CannotCreate);
+        notifyUser(LibraryLoadReason::CannotCreate, reason);
     }
     Logger::error(History, u"Cannot create database file. New history will not be saved."_s);
     createMemoryDatabase();
@@ -152,11 +160,41 @@ bool LibraryDatabase::openFileDatabase(const QString &file)
         Logger::error(History, u"Could not open database: "_s + error);
         return false;
     }
-    checkSchema();
+    checkSchema(file);
     return true;
 }
 
-void LibraryDatabase::checkSchema()
+QString LibraryDatabase::damage()
+{
+    QSqlQuery query(db());
+    if (!query.exec(u"PRAGMA quick_check"_s))
+        return query.lastError().text();
+    QStringList found;
+    while (query.next()) {
+        const QString line = query.value(0).toString();
+        if (line.compare(u"ok"_s, Qt::CaseInsensitive) != 0)
+            found.append(line);
+    }
+    return found.join(u"; "_s);
+}
+
+std::optional<QString> LibraryDatabase::moveAside(const QString &file)
+{
+    // Its journals go with it: left beside a new library of the same name, SQLite would play
+    // them back into it.
+    QString aside = file + u".damaged"_s;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = file + u".damaged-"_s + QString::number(n);
+    if (!QFile::rename(file, aside))
+        return std::nullopt;
+    for (const QString &journal : {u"-journal"_s, u"-wal"_s, u"-shm"_s}) {
+        if (QFileInfo::exists(file + journal))
+            QFile::rename(file + journal, aside + journal);
+    }
+    return aside;
+}
+
+void LibraryDatabase::checkSchema(const QString &file)
 {
     // Only reads: a file that is not ours must come out of this exactly as it went in.
     const Result<QString> text = m_settings->get(u"schema"_s, u"0"_s);
@@ -166,6 +204,32 @@ void LibraryDatabase::checkSchema()
         Logger::debug(History, u"Schema not readable: "_s + text.error().detail);
     LibraryLoadReason reason;
     if (isNumber && version == SchemaVersion) {
+        // A library with its schema row may still be damaged further in: writing on into it
+        // would spread the damage. It is checked, and replaced by a new one when it fails.
+        const QString found = damage();
+        if (found.isEmpty())
+            return;
+        Logger::error(History, u"Library database is damaged: "_s + found.left(500));
+        dropConnection();
+        const std::optional<QString> aside = moveAside(file);
+        if (!aside) {
+            Logger::error(History,
+                          u"Using a temp database. Changes will not be saved once QixNoterra "
+                          u"quits."_s);
+            createMemoryDatabase();
+            notifyUser(LibraryLoadReason::OpenFailed);
+            return;
+        }
+        Logger::error(History,
+                      u"Moved the damaged library to "_s + QDir::toNativeSeparators(*aside));
+        QString reason;
+        if (createFileDatabase(file, &reason)) {
+            notifyUser(LibraryLoadReason::Damaged, QFileInfo(*aside).fileName());
+            return;
+        }
+        Logger::error(History, u"Cannot create database file. New history will not be saved."_s);
+        createMemoryDatabase();
+        notifyUser(LibraryLoadReason::CannotCreate, reason);
         return;
     } else if (!isNumber || version == 0) {
         Logger::error(History, u"Database file does not appear to be a library database."_s);
@@ -187,7 +251,25 @@ void LibraryDatabase::checkSchema()
     notifyUser(reason);
 }
 
-bool LibraryDatabase::createFileDatabase(const std::optional<QString> &file)
+// Why nothing can be written into the folder, in the system's words (a full disk, a folder that
+// is read-only); empty when a file can be written there after all.
+static QString folderWriteProblem(const QString &folder)
+{
+    QByteArray probe = QFile::encodeName(folder + u"/.library-probe-XXXXXX"_s);
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    // As much as a new library takes: creating a file may still succeed on a full disk.
+    const QByteArray page(64 * 1024, '\0');
+    QString problem;
+    if (::write(fd, page.constData(), size_t(page.size())) != page.size() || ::fsync(fd) != 0)
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(probe.constData());
+    return problem;
+}
+
+bool LibraryDatabase::createFileDatabase(const std::optional<QString> &file, QString *reason)
 {
     if (!file)
         return false;
@@ -195,6 +277,10 @@ bool LibraryDatabase::createFileDatabase(const std::optional<QString> &file)
     if (!built) {
         dropConnection();
         Logger::error(History, u"Could not create database: "_s + built.error().detail);
+        if (reason) {
+            const QString system = folderWriteProblem(QFileInfo(*file).absolutePath());
+            *reason = system.isEmpty() ? built.error().detail : system;
+        }
         return false;
     }
     addRecentFiles();
@@ -259,10 +345,10 @@ Result<void> LibraryDatabase::createDataTables()
     return transaction.commit();
 }
 
-void LibraryDatabase::notifyUser(LibraryLoadReason reason)
+void LibraryDatabase::notifyUser(LibraryLoadReason reason, const QString &detail)
 {
     if (m_services.loadErrors)
-        m_services.loadErrors->notifyUser(reason);
+        m_services.loadErrors->notifyUser(reason, detail);
 }
 
 Result<void> LibraryDatabase::emptyTrash()

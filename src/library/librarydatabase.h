@@ -70,14 +70,19 @@ public:
 private:
     void defineTables();
     bool openFileDatabase(const QString &file);
-    bool createFileDatabase(const std::optional<QString> &file);
+    /// reason: why it could not, for the user.
+    bool createFileDatabase(const std::optional<QString> &file, QString *reason = nullptr);
     Result<void> buildFileDatabase(const QString &file);
     void createMemoryDatabase();
     Result<void> createDataTables();
-    void checkSchema();
+    void checkSchema(const QString &file);
+    /// PRAGMA quick_check of the open file; empty when it passes, else what it found.
+    QString damage();
+    /// Moves a damaged library (with its journals) aside; the name it has now, or none.
+    std::optional<QString> moveAside(const QString &file);
     bool connect(const QString &databaseName, QString *error);
     void dropConnection();
-    void notifyUser(LibraryLoadReason reason);
+    void notifyUser(LibraryLoadReason reason, const QString &detail = {});
 
     LibraryServices m_services;
     QString m_connectionBase;

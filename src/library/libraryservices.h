@@ -21,6 +21,7 @@ enum class LibraryLoadReason : qint64 {
     OlderSchema = 2,  ///< its schema is older than this version reads
     NewerSchema = 3,  ///< its schema is newer
     CannotCreate = 4, ///< there is no file and none can be made
+    Damaged = 5,      ///< a library whose pages fail the database's check: moved aside, replaced
 };
 
 /// Tells the user why the library runs in memory; returns once they have dismissed it.
@@ -29,7 +30,9 @@ class LibraryLoadErrorNotifier
 {
 public:
     virtual ~LibraryLoadErrorNotifier();
-    virtual void notifyUser(LibraryLoadReason reason) = 0;
+    /// detail: for Damaged the name the damaged file was moved to, for CannotCreate the
+    /// failing call's reason; empty for the others.
+    virtual void notifyUser(LibraryLoadReason reason, const QString &detail) = 0;
 };
 
 /// The recent-files list as the library's import reads it, entries counted from 1. The

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -182,6 +183,42 @@ TEST_F(HandOver, a_message_over_the_size_limit_is_refused_and_the_program_keeps_
     fits.append(QByteArray(Qix::ZYL_Application::MaxMessageBytes - fits.size(), 'x'));
     send({fits + '\0'});
     EXPECT_EQ(f.documents.opened, QStringList{doc});
+}
+
+TEST_F(HandOver, idle_connections_are_closed_and_never_more_are_held_than_the_cap)
+{
+    f.app->setConnectionIdleMs(300);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    qsizetype mostHeld = 0;
+    for (int i = 0; i < 50; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(f.app->getSocketPath());
+        ASSERT_TRUE(idle.back()->waitForConnected(5000));
+        idle.back()->write("prog /half a message");
+        idle.back()->flush();
+        QCoreApplication::processEvents();
+        mostHeld = std::max(mostHeld, f.app->connectionCount());
+    }
+    EXPECT_LE(mostHeld, Qix::ZYL_Application::MaxConnections);
+    // A launch that comes meanwhile still gets its document across.
+    const QString doc = f.makeFile("meanwhile.qixntr");
+    QLocalSocket launch;
+    launch.connectToServer(f.app->getSocketPath());
+    ASSERT_TRUE(launch.waitForConnected(5000));
+    launch.write(("prog " + doc).toUtf8() + '\0');
+    launch.flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.documents.opened == QStringList{doc}; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return f.app->connectionCount() == 0
+                   && std::all_of(idle.cbegin(), idle.cend(), [](const auto &socket) {
+                          return socket->state() == QLocalSocket::UnconnectedState;
+                      });
+        },
+        20000))
+        << f.app->connectionCount() << " still held";
+    EXPECT_TRUE(f.app->isListening());
+    EXPECT_TRUE(f.ipcLines.contains(QStringLiteral("IPC connection idle: closed")));
 }
 
 namespace {

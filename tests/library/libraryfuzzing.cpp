@@ -247,7 +247,10 @@ QStringList loadLibrary(const QString &path)
             problems.append(u"the memory library does not work: "_s + rows.error().detail);
     }
     AppLocations::resetRoots();
-    if (digest(library) != before)
+    // A file that passed the schema check but fails the database's own check is moved aside,
+    // whole, and a new library takes its name.
+    const QString aside = library + u".damaged"_s;
+    if (digest(QFileInfo::exists(aside) ? aside : library) != before)
         problems.append(u"loading changed the file"_s);
     return problems;
 }

@@ -25,9 +25,10 @@
 class RecordingNotifier : public Qix::LibraryLoadErrorNotifier
 {
 public:
-    void notifyUser(Qix::LibraryLoadReason reason) override
+    void notifyUser(Qix::LibraryLoadReason reason, const QString &detail) override
     {
         reasons.append(reason);
+        details.append(detail);
         memoryAtNotice.append(memoryConnectionOpen());
     }
 
@@ -42,6 +43,7 @@ public:
     }
 
     QList<Qix::LibraryLoadReason> reasons;
+    QStringList details;
     QList<bool> memoryAtNotice;
 };
 

@@ -221,6 +221,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "does not appear to be a library database"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(LibraryStart, a_library_damaged_past_its_schema_row_is_moved_aside_and_a_new_one_begins)
+{
+    LibraryFixture f;
+    {
+        auto library = f.load();
+    }
+    {
+        // Enough rows for the documents to fill pages of their own after the settings.
+        RawDatabase raw(f.libraryPath());
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(raw.exec(u"insert into document values (?, ?, '', '2024-01-01', 0)"_s,
+                                 {QString(400, u'n'), u"file:///talks/"_s + QString::number(i)}));
+    }
+    QByteArray damaged;
+    {
+        QFile file(f.libraryPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        damaged = file.readAll();
+        ASSERT_GT(damaged.size(), 16 * 4096);
+        // The last pages scrambled; the first ones, the schema row among them, stay readable.
+        for (qsizetype i = damaged.size() - 3 * 4096; i < damaged.size(); ++i)
+            damaged[i] = char((i * 37) & 0xff);
+        file.seek(0);
+        file.write(damaged);
+    }
+    LogCapture log;
+    auto library = f.load();
+
+    ASSERT_EQ(f.notices.reasons, QList<LibraryLoadReason>{LibraryLoadReason::Damaged});
+    EXPECT_EQ(f.notices.details, QStringList{u"Library.db.damaged"_s});
+    EXPECT_FALSE(library->isInMemory()) << "a new library on disk";
+    EXPECT_EQ(log.countContaining(u"ERROR [history] Library database is damaged: "_s), 1)
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_EQ(library->documents().getAll()->size(), 0);
+    EXPECT_TRUE(library->media().addMediaFile(f.writeFile(u"a.wav"_s, "abc")));
+    library.reset();
+    QFile aside(f.libraryPath() + u".damaged"_s);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(aside.readAll() == damaged) << "the damaged file kept as it was";
+    RawDatabase fresh(f.libraryPath());
+    EXPECT_EQ(fresh.text(u"PRAGMA quick_check"_s), u"ok"_s);
+    EXPECT_EQ(fresh.text(u"select count(*) from media"_s), u"1"_s);
+}
+
 TEST(LibraryStart, a_settings_folder_that_refuses_new_files_gives_reason_4_and_memory_still_records)
 {
     LibraryFixture f;

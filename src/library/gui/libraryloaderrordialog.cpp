@@ -52,6 +52,13 @@ std::optional<ReasonTexts> textsOf(LibraryLoadReason reason)
             u"To resolve this issue, use the newer version of QixNoterra if possible. If not, "
             "remove the current Library.db file from your settings folder and restart "
             "QixNoterra."_s};
+    case LibraryLoadReason::Damaged:
+        return ReasonTexts{
+            u"Library.db was damaged"_s,
+            u"The library data file (Library.db) was damaged, so I moved it aside as %1 and "
+            "started a new, empty library. Your documents and media files are not affected."_s,
+            u"The moved file stays in your settings folder; remove it once you no longer need "
+            "it."_s};
     case LibraryLoadReason::CannotCreate:
         return ReasonTexts{
             u"Library.db cannot be created"_s,
@@ -109,10 +116,10 @@ LibraryLoadErrorDialog::LibraryLoadErrorDialog(Opener reveal, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, [this] { accept(); });
 }
 
-void LibraryLoadErrorDialog::notifyUser(Reasons reason)
+void LibraryLoadErrorDialog::notifyUser(Reasons reason, const QString &detail)
 {
     LibraryLoadErrorDialog dialog;
-    dialog.displayReason(reason);
+    dialog.displayReason(reason, detail);
     dialog.exec();
 }
 
@@ -122,23 +129,29 @@ QString LibraryLoadErrorDialog::headerText(Reasons reason)
     return texts ? texts->header : QString();
 }
 
-QString LibraryLoadErrorDialog::messageText(Reasons reason)
+QString LibraryLoadErrorDialog::messageText(Reasons reason, const QString &detail)
 {
     const std::optional<ReasonTexts> texts = textsOf(reason);
     if (!texts)
         return {};
-    return texts->first + u"\n\n"_s
+    // A damaged library was replaced by a new file: nothing is kept in memory only.
+    if (reason == Reasons::Damaged)
+        return texts->first.arg(detail) + u"\n\n"_s + texts->last;
+    QString first = texts->first;
+    if (reason == Reasons::CannotCreate && !detail.isEmpty())
+        first += u"\n\nThe system says: "_s + detail + u"."_s;
+    return first + u"\n\n"_s
            + u"For the time being, library data is being stored in memory and will be lost "
              "once the app quits."_s
            + u"\n\n"_s + texts->last;
 }
 
-void LibraryLoadErrorDialog::displayReason(Reasons reason)
+void LibraryLoadErrorDialog::displayReason(Reasons reason, const QString &detail)
 {
     if (!textsOf(reason))
         return;
     m_header->setText(headerText(reason));
-    m_message->setText(messageText(reason));
+    m_message->setText(messageText(reason, detail));
 }
 
 void LibraryLoadErrorDialog::reject()

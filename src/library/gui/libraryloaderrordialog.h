@@ -29,12 +29,13 @@ public:
     explicit LibraryLoadErrorDialog(Opener reveal = {}, QWidget *parent = nullptr);
 
     /// Shows a fresh dialog for the reason modally and returns once it is dismissed.
-    static void notifyUser(Reasons reason);
+    static void notifyUser(Reasons reason, const QString &detail = {});
 
-    /// Sets the header and message of the reason; a value outside 0 to 4 changes nothing.
-    void displayReason(Reasons reason);
+    /// Sets the header and message of the reason; a value outside 0 to 5 changes nothing.
+    /// detail: the damaged file's new name (Damaged), the system's reason (CannotCreate).
+    void displayReason(Reasons reason, const QString &detail = {});
     static QString headerText(Reasons reason);
-    static QString messageText(Reasons reason);
+    static QString messageText(Reasons reason, const QString &detail = {});
 
     QLabel *headerLabel() const { return m_header; }
     QLabel *messageLabel() const { return m_message; }
@@ -63,9 +64,9 @@ private:
 class DialogLibraryLoadErrorNotifier : public LibraryLoadErrorNotifier
 {
 public:
-    void notifyUser(LibraryLoadReason reason) override
+    void notifyUser(LibraryLoadReason reason, const QString &detail) override
     {
-        LibraryLoadErrorDialog::notifyUser(reason);
+        LibraryLoadErrorDialog::notifyUser(reason, detail);
     }
 };
 

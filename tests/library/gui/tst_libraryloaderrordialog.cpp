@@ -72,6 +72,24 @@ INSTANTIATE_TEST_SUITE_P(
             u"To resolve this issue, make sure the permissions on your QixNoterra settings folder are read/write."_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(LibraryLoadErrorTexts, a_damaged_library_names_where_it_went_and_a_failed_creation_its_cause)
+{
+    LibraryLoadErrorDialog dialog;
+    dialog.displayReason(LibraryLoadReason::Damaged, u"Library.db.damaged"_s);
+    EXPECT_EQ(dialog.headerLabel()->text(), u"Library.db was damaged"_s);
+    EXPECT_EQ(dialog.messageLabel()->text(),
+              u"The library data file (Library.db) was damaged, so I moved it aside as "
+              u"Library.db.damaged and started a new, empty library. Your documents and media "
+              u"files are not affected.\n\nThe moved file stays in your settings folder; remove "
+              u"it once you no longer need it."_s)
+        << "nothing is kept in memory only";
+
+    dialog.displayReason(LibraryLoadReason::CannotCreate, u"No space left on device"_s);
+    EXPECT_TRUE(dialog.messageLabel()->text().contains(
+        u"read-only.\n\nThe system says: No space left on device.\n\n"_s + InMemory))
+        << dialog.messageLabel()->text().toStdString();
+}
+
 class LibraryLoadErrorDialogTest : public testing::Test
 {
 protected:
