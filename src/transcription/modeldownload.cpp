@@ -155,7 +155,7 @@ void ModelDownload::redirected(const QUrl &target)
     dropReply();
     reportError(u"The server sent the download to an address that is not secure: "_s
                 + target.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
-    end();
+    end(Report::FromEventLoop);
 }
 
 void ModelDownload::overallLimitPassed()
@@ -211,7 +211,7 @@ void ModelDownload::receive()
     if (const Result<void> written = FileWrites::writeAll(m_partial, data); !written) {
         dropReply();
         reportError(written.error().detail);
-        end();
+        end(Report::FromEventLoop);
         return;
     }
     m_written += data.size();
@@ -251,7 +251,7 @@ void ModelDownload::replyFinished()
         if (!problem.isEmpty())
             reportError(problem);
     }
-    end();
+    end(Report::FromEventLoop);
 }
 
 QString ModelDownload::installReceivedFile()
@@ -310,13 +310,18 @@ void ModelDownload::failAtStart(const QString &message)
     QTimer::singleShot(0, this, [this] { emit finished(); });
 }
 
-void ModelDownload::end()
+void ModelDownload::end(Report report)
 {
     m_overallLimit.stop();
     m_done = true;
     m_progress = 1.0;
     emit progressChanged(m_progress);
-    emit finished();
+    // From a reply's signal the end is told after it has returned: what hears it may ask the
+    // user, and a question's event loop must not run inside the network's call.
+    if (report == Report::FromEventLoop)
+        QTimer::singleShot(0, this, [this] { emit finished(); });
+    else
+        emit finished();
 }
 
 void ModelDownload::dropReply()

@@ -87,7 +87,8 @@ private:
     /// Records the failure and removes the file being received.
     void reportError(const QString &message);
     void failAtStart(const QString &message);
-    void end();
+    enum class Report { Now, FromEventLoop };
+    void end(Report report = Report::Now);
     void dropReply();
     void removePartial();
     QString installReceivedFile();

@@ -198,7 +198,7 @@ TEST_F(ModelsWindowTest, says_a_model_is_needed_until_one_is_installed)
     EXPECT_TRUE(window->modelNeededLabel()->text().contains(u"needs a speech model"_s));
     click(u"Tiny"_s, u"Download"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager->hasAvailableModels(); }, WaitMs));
-    EXPECT_FALSE(window->modelNeededLabel()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->modelNeededLabel()->isVisible(); }, WaitMs));
     ASSERT_TRUE(manager->removeModelFile(manager->getModelByLabel(u"Tiny"_s)));
     EXPECT_TRUE(window->modelNeededLabel()->isVisible());
 }
