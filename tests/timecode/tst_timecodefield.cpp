@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QFont>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -216,4 +219,57 @@ TEST(TimeCodeFieldHelp, press_asks_for_the_help_link)
     EXPECT_EQ(spy.at(0).at(0).toString(), u"timecodefields"_s);
     help.resize(16, 16);
     EXPECT_FALSE(help.grab().isNull());
+}
+
+namespace {
+
+// Without the desktop theme's help icon for the test's length; the names come back after.
+struct NoIconTheme
+{
+    NoIconTheme()
+    {
+        QIcon::setThemeName(u"qix-no-such-theme"_s);
+        QIcon::setFallbackThemeName(u"qix-no-such-theme"_s);
+    }
+    ~NoIconTheme()
+    {
+        QIcon::setThemeName(name);
+        QIcon::setFallbackThemeName(fallback);
+    }
+    const QString name = QIcon::themeName();
+    const QString fallback = QIcon::fallbackThemeName();
+};
+
+bool near(QRgb pixel, const QColor &colour)
+{
+    return std::abs(qRed(pixel) - colour.red()) < 40
+           && std::abs(qGreen(pixel) - colour.green()) < 40
+           && std::abs(qBlue(pixel) - colour.blue()) < 40;
+}
+
+} // namespace
+
+TEST(TimeCodeFieldHelp, without_a_theme_icon_draws_a_circled_question_mark)
+{
+    const NoIconTheme noTheme;
+    ASSERT_FALSE(QIcon::hasThemeIcon(u"help-browser"_s));
+    Qix::TimeCodeFieldHelp help;
+    help.setFont(QFont(u"DejaVu Sans"_s, 9));
+    help.resize(16, 16);
+    const QImage image = help.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(16, 16));
+    const QColor background = help.palette().color(QPalette::Window);
+    const QColor disc = help.palette().color(QPalette::Highlight);
+    const QColor mark = help.palette().color(QPalette::HighlightedText);
+    for (const QPoint corner : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 15), QPoint(15, 15)})
+        EXPECT_TRUE(near(image.pixel(corner), background)) << "outside the circle";
+    for (const QPoint inside : {QPoint(2, 8), QPoint(13, 8), QPoint(8, 1), QPoint(8, 14)})
+        EXPECT_TRUE(near(image.pixel(inside), disc))
+            << "the disc at " << inside.x() << "," << inside.y();
+    int markPixels = 0;
+    for (int y = 3; y < 13; ++y) {
+        for (int x = 5; x < 11; ++x)
+            markPixels += near(image.pixel(x, y), mark) ? 1 : 0;
+    }
+    EXPECT_GE(markPixels, 6) << "the question mark on the disc";
 }

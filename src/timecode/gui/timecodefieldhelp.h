@@ -3,6 +3,10 @@
 #include <QIcon>
 #include <QWidget>
 
+QT_BEGIN_NAMESPACE
+class QPainter;
+QT_END_NAMESPACE
+
 namespace Qix {
 
 /// Small help icon beside a time-code field; a press asks for the help page on the ways to
@@ -26,7 +30,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    QIcon helpIcon() const;
+    /// The theme's help icon; null when the theme has none.
+    static QIcon helpIcon();
+    /// Our own picture: a question mark on a disc in the palette's selection colours.
+    static void paintQuestionMark(QPainter &painter, const QRectF &box, const QPalette &palette);
 };
 
 } // namespace Qix
