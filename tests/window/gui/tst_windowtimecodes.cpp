@@ -692,6 +692,37 @@ TEST_F(TimeCodes, a_click_seeks_by_the_text_as_it_is_now)
     EXPECT_EQ(mediaSeconds(w), 7);
 }
 
+TEST_F(TimeCodes, a_stamp_right_after_typing_lands_in_the_paragraph_of_the_caret)
+{
+    // "One [00:00:01.00] two" is 21 characters: the second paragraph starts at 22, its code at
+    // 28, its end at 46. Each stamp follows typing, so its paragraph is read afresh for it.
+    const struct
+    {
+        const char *name;
+        int typedAt, caret;
+        QString result;
+    } cases[] = {
+        {"typed_above_then_in_the_code", 21, 31,
+         u"One [00:00:01.00] twox\nThree [00:01:05.00] four"_s},
+        {"typed_in_it_then_in_the_code", 46, 31,
+         u"One [00:00:01.00] two\nThree [00:01:05.00] fourx"_s},
+        {"typed_in_it_then_at_its_end", 46, 47,
+         u"One [00:00:01.00] two\nThree [00:00:02.00] fourx[00:01:05.00]"_s},
+        {"typed_in_it_then_between_its_words", 27, 24,
+         u"One [00:00:01.00] two\nTh[00:01:05.00]reex [00:00:02.00] four"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TranscriptWindow *w = window(u"One [00:00:01.00] two\nThree [00:00:02.00] four"_s);
+        caret(w, c.typedAt);
+        QTest::keyClick(w->MyTranscript(), Qt::Key_X);
+        caret(w, c.caret);
+        w->insertCurrentTime();
+        EXPECT_EQ(w->MyTranscript()->toPlainText(), c.result);
+        delete w;
+    }
+}
+
 TEST_F(TimeCodes, a_stamp_right_after_typing_parses_at_most_once)
 {
     TranscriptWindow *w = window(u"One [00:00:01.00] two\nThree [00:00:02.00] four"_s);
