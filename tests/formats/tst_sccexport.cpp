@@ -292,6 +292,24 @@ TEST_F(SCCFile, lists_the_captions_with_rows_a_decoder_cuts)
     EXPECT_TRUE(pluginDialogs.messages[0].endsWith(u" / Æ"_s));
 }
 
+TEST_F(SCCFile, drop_frame_labels_skip_two_frames_each_minute_but_every_tenth)
+{
+    // Past the first minute drop-frame and ordinary labels part: 18 frames every 10 minutes.
+    useDocument(u"[00:00:01;00] A{EOC} [00:01:00;02] B{EOC} [00:10:00;00] C{EOC} "
+                u"[01:00:00;00] D{EOC}"_s,
+                TimeCode::Rate2997Drop);
+    configure(1, {}, path(u"out.scc"_s));
+    plugin.exportToFile(context);
+    ASSERT_FALSE(context.hasErrors()) << context.errors().toStdString();
+    QByteArrayList labels;
+    for (const QByteArray &line : readFile(path(u"out.scc"_s)).split('\n')) {
+        if (line.contains('\t'))
+            labels.append(line.left(line.indexOf('\t')));
+    }
+    EXPECT_EQ(labels,
+              (QByteArrayList{"00:00:01;00", "00:01:00;02", "00:10:00;00", "01:00:00;00"}));
+}
+
 TEST_F(SCCFile, other_rates_are_written_as_non_drop_time_code)
 {
     useDocument(u"[00:00:10.00] A"_s, 25);
