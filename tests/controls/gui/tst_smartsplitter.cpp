@@ -92,6 +92,8 @@ struct MoveCase
     qint64 expected;
     bool atMin;
     bool atMax;
+    qint64 minLimit = 100;
+    qint64 maxLimit = 500;
 };
 
 class SplitterMovement : public testing::TestWithParam<MoveCase>
@@ -104,8 +106,8 @@ TEST_P(SplitterMovement, stops_or_snaps_near_the_limits)
 {
     const MoveCase &c = GetParam();
     BarWindow w;
-    w.bar->MinLimit = 100;
-    w.bar->MaxLimit = 500;
+    w.bar->MinLimit = c.minLimit;
+    w.bar->MaxLimit = c.maxLimit;
     w.bar->MinLimitOffset = 40;
     w.bar->MaxLimitOffset = 40;
     w.bar->StopAtMinOffset = c.stopAtMin;
@@ -129,7 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"max_outer_half_snaps", false, false, 481, 500, false, true},
                     MoveCase{"max_inner_half_stops", false, false, 480, 460, false, false},
                     MoveCase{"stop_max_outer_half", false, true, 481, 460, false, false},
-                    MoveCase{"past_both_limits", true, true, -50, 140, false, false}),
+                    MoveCase{"past_both_limits", true, true, -50, 140, false, false},
+                    // Limits that cross: the maximum wins, from either side.
+                    MoveCase{"crossed_limits_from_below", true, true, 50, 200, false, false, 300,
+                             200},
+                    MoveCase{"crossed_limits_from_above", true, true, 450, 200, false, false, 300,
+                             200}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SmartSplitter, setup_shows_the_unset_limits_in_the_open_handler)
