@@ -99,6 +99,37 @@ TEST(LibraryStart, a_later_start_opens_the_file_quietly_and_adds_nothing)
     EXPECT_EQ(fileDigest(f.libraryPath()), before);
 }
 
+TEST(LibraryStart, a_half_made_library_left_by_a_killed_first_start_is_built_afresh)
+{
+    LibraryFixture f;
+    f.makeSettingsFolder();
+    const QString partial = f.libraryPath() + u".partial"_s;
+    {
+        // The first table made, then the start was killed: its journal is left too.
+        RawDatabase raw(partial);
+        ASSERT_TRUE(raw.exec(LibraryDatabase::schemaText().split(u";\n"_s).first()));
+    }
+    QFile journal(partial + u"-journal"_s);
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write("left by a killed start");
+    journal.close();
+    f.recents.files = {f.writeDocument(u"one.qixntr"_s)};
+
+    LogCapture log;
+    auto library = f.load();
+    EXPECT_FALSE(library->isInMemory()) << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(f.notices.reasons.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_FALSE(QFileInfo::exists(journal.fileName()));
+    ASSERT_TRUE(library->documents().addDocumentFile(f.writeFile(u"two.qixntr"_s, "x"), {}));
+    library.reset();
+
+    // The run's history is in the file the next start opens.
+    auto next = f.load();
+    EXPECT_FALSE(next->isInMemory());
+    EXPECT_EQ(next->documents().getAll()->size(), 2);
+}
+
 TEST(LibraryStart, the_tables_print_the_schema_the_file_is_made_from)
 {
     LibraryFixture f;
