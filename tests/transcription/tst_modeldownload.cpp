@@ -13,6 +13,7 @@
 #include "transcription/modelmanager.h"
 #include "transcription/whispermodel.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -187,8 +188,32 @@ struct FailureCase
 {
     const char *name;
     Answer answer;
-    QString message; ///< the start of the message box's text
+    QString message; ///< the message box's whole text: it tells which check fired
 };
+
+QString sha1Of(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+/// The message of a whole file that is not the published model.
+QString notPublished(const QByteArray &arrived)
+{
+    return u"Error downloading Tiny: The file that arrived is not the published model: its SHA-1 "
+           u"is %1, not %2"_s.arg(sha1Of(arrived), sha1Of(tinyModelBytes()));
+}
+
+/// The body in one chunk of chunked transfer, which ends as a whole answer does.
+QByteArray inOneChunk(const QByteArray &body)
+{
+    return QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n";
+}
+
+QByteArray withLastByteFlipped(QByteArray bytes)
+{
+    bytes[bytes.size() - 1] = char(bytes.back() ^ 1);
+    return bytes;
+}
 
 class FailedDownload : public Downloads, public testing::WithParamInterface<FailureCase>
 {
@@ -204,7 +229,7 @@ TEST_P(FailedDownload, reports_the_error_and_leaves_no_file)
     manager->downloadModel(u"Tiny"_s);
     ASSERT_TRUE(waitUntilDropped(*manager, u"Tiny"_s));
     ASSERT_EQ(shownMessages().size(), 1);
-    EXPECT_TRUE(shownMessages()[0].startsWith(c.message)) << shownMessages()[0].toStdString();
+    EXPECT_EQ(shownMessages()[0], c.message);
     EXPECT_EQ(log.countContaining(u"ERROR [models] "_s + c.message), 1);
     EXPECT_FALSE(manager->getModelByLabel(u"Tiny"_s)->installed());
     EXPECT_EQ(modelsFolderEntries(), QStringList());
@@ -234,7 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"body_cut_short",
                     Answer{.body = tinyModelBytes().left(300000),
                            .announcedLength = tinyModelBytes().size()},
-                    u"Error downloading Tiny: "_s},
+                    u"Error downloading Tiny: Connection closed"_s},
+        // An answer that ends well short of its length: the download's own count refuses it.
+        FailureCase{"body_ended_short_of_its_length",
+                    Answer{.body = inOneChunk(tinyModelBytes().left(300000)),
+                           .announcedLength = tinyModelBytes().size(),
+                           .extraHeaders = "Transfer-Encoding: chunked\r\n"},
+                    u"Error downloading Tiny: The download ended after 300000 of %1 bytes"_s.arg(
+                        tinyModelBytes().size())},
         // Hostile answers that each once made a file that counted as a model.
         FailureCase{
             "no_length_and_half_the_body",
@@ -249,8 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{
             "half_announced_and_all_sent",
             Answer{.body = tinyModelBytes(), .announcedLength = tinyModelBytes().size() / 2},
-            u"Error downloading Tiny: The file that arrived is not the published model: "
-            u"its SHA-1 is "_s},
+            notPublished(tinyModelBytes().left(tinyModelBytes().size() / 2))},
         FailureCase{"only_the_magic", Answer{.body = QByteArray("lmgg", 4)},
                     u"Error downloading Tiny: The server did not send a usable Whisper model "
                     u"file: not a usable model (header cut short)"_s},
@@ -258,21 +289,15 @@ INSTANTIATE_TEST_SUITE_P(
             "a_page_after_the_magic",
             Answer{.body = QByteArray("lmgg", 4) + Html + QByteArray(95 - 4 - Html.size(), ' ')},
             u"Error downloading Tiny: The server did not send a usable Whisper model "
-            u"file"_s},
+            u"file: not a usable model (mel filters cut short)"_s},
         FailureCase{"two_lengths",
                     Answer{.body = tinyModelBytes(),
                            .extraHeaders = "Content-Length: "
                                            + QByteArray::number(tinyModelBytes().size()) + "\r\n"},
                     u"Error downloading Tiny: The server announced more than one length"_s},
         FailureCase{"a_model_that_is_not_the_published_one",
-                    Answer{.body =
-                               [] {
-                                   QByteArray other = tinyModelBytes();
-                                   other[other.size() - 1] = char(other.back() ^ 1);
-                                   return other;
-                               }()},
-                    u"Error downloading Tiny: The file that arrived is not the published model: "
-                    u"its SHA-1 is "_s}),
+                    Answer{.body = withLastByteFlipped(tinyModelBytes())},
+                    notPublished(withLastByteFlipped(tinyModelBytes()))}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Downloads, a_stalled_transfer_times_out_and_leaves_no_file)
@@ -304,9 +329,8 @@ TEST_F(Downloads, a_trickle_that_never_stalls_ends_at_the_overall_limit)
     manager.downloadModel(u"Tiny"_s);
     ASSERT_TRUE(waitUntilDropped(manager, u"Tiny"_s));
     ASSERT_EQ(shownMessages().size(), 1);
-    EXPECT_TRUE(shownMessages()[0].startsWith(
-        u"Error downloading Tiny: The download did not end within 1 seconds"_s))
-        << shownMessages()[0].toStdString();
+    EXPECT_EQ(shownMessages()[0], u"Error downloading Tiny: The download did not end within 1 "_s
+                                  u"seconds, the most a file of this size may take"_s);
     EXPECT_FALSE(manager.getModelByLabel(u"Tiny"_s)->installed());
     EXPECT_EQ(modelsFolderEntries(), QStringList());
 }
