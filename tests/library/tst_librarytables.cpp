@@ -194,6 +194,46 @@ TEST_F(LibraryTables, same_file_names_in_two_folders_are_two_rows_and_get_or_cre
     EXPECT_EQ(library->documents().getAll()->size(), 2);
 }
 
+TEST_F(LibraryTables, names_with_quotes_semicolons_and_comment_marks_are_kept_as_typed)
+{
+    // Every value goes to the database bound, never spliced into the statement's text.
+    const QStringList names{u"it's.qixntr"_s, u"say \"hi\".qixntr"_s,
+                            u"a; DROP TABLE document;.qixntr"_s, u"x -- y.qixntr"_s,
+                            u"') OR 1=1 --.qixntr"_s};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString media = f.writeFile(name + u".wav"_s, "abc");
+        const QString document = f.writeFile(name, "x");
+        // Twice each: the second finds its row by the address.
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(library->media().addMediaFile(media));
+            ASSERT_TRUE(library->documents().addDocumentFile(document, libraryURL(media)));
+        }
+        auto row = library->documents().getByURL(libraryURL(document));
+        ASSERT_TRUE(row && *row);
+        EXPECT_EQ((*row)->filename(), name);
+        EXPECT_EQ((*row)->mediaURL(), libraryURL(media));
+        auto mediaRow = library->media().getByURL(libraryURL(media));
+        ASSERT_TRUE(mediaRow && *mediaRow);
+        EXPECT_EQ((*mediaRow)->url(), libraryURL(media));
+
+        JobObject job = finishedJob(name);
+        ASSERT_TRUE(job.save());
+        job.setName(u"renamed "_s + name);
+        ASSERT_TRUE(job.save());
+        auto read = library->jobs().getByID(job.id());
+        ASSERT_TRUE(read && *read);
+        EXPECT_EQ((*read)->name(), u"renamed "_s + name);
+        EXPECT_EQ((*read)->mediaURL(), u"file:///media/"_s + name);
+
+        ASSERT_TRUE(library->settings().set(name, name));
+        EXPECT_EQ(library->settings().get(name, {}).valueOr({}), name);
+    }
+    EXPECT_EQ(library->documents().getAll()->size(), names.size());
+    EXPECT_EQ(library->media().getAll()->size(), names.size());
+    EXPECT_EQ(library->jobs().getAll()->size(), names.size());
+}
+
 TEST_F(LibraryTables, exports_carry_exactly_the_columns_with_json_types)
 {
     library->documents().addDocumentFile(f.writeFile(u"a.qixntr"_s, "x"), u"https://e.org/v"_s);
