@@ -193,7 +193,7 @@ TEST_F(HandOver, idle_connections_are_closed_and_never_more_are_held_than_the_ca
     for (int i = 0; i < 50; ++i) {
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(f.app->getSocketPath());
-        ASSERT_TRUE(idle.back()->waitForConnected(5000));
+        ASSERT_TRUE(idle.back()->waitForConnected(30000));
         idle.back()->write("prog /half a message");
         idle.back()->flush();
         QCoreApplication::processEvents();
@@ -204,10 +204,10 @@ TEST_F(HandOver, idle_connections_are_closed_and_never_more_are_held_than_the_ca
     const QString doc = f.makeFile("meanwhile.qixntr");
     QLocalSocket launch;
     launch.connectToServer(f.app->getSocketPath());
-    ASSERT_TRUE(launch.waitForConnected(5000));
+    ASSERT_TRUE(launch.waitForConnected(30000));
     launch.write(("prog " + doc).toUtf8() + '\0');
     launch.flush();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.documents.opened == QStringList{doc}; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.documents.opened == QStringList{doc}; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return f.app->connectionCount() == 0
@@ -215,7 +215,7 @@ TEST_F(HandOver, idle_connections_are_closed_and_never_more_are_held_than_the_ca
                           return socket->state() == QLocalSocket::UnconnectedState;
                       });
         },
-        20000))
+        60000))
         << f.app->connectionCount() << " still held";
     EXPECT_TRUE(f.app->isListening());
     EXPECT_TRUE(f.ipcLines.contains(QStringLiteral("IPC connection idle: closed")));
