@@ -2,6 +2,8 @@
 
 #include "app/appdocument.h"
 #include "app/appsettings.h"
+#include "app/appversion.h"
+#include "app/builtinpictures.h"
 #include "app/appwindowmanager.h"
 #include "app/scheduler.h"
 #include "app/startuphooks.h"
@@ -17,6 +19,9 @@
 #include "media/gui/mediainfowindow.h"
 #include "media/mediaprovider.h"
 #include "transcription/whisperjob.h"
+#include "base/util/qixweb.h"
+#include "ui/gui/aboutwindow.h"
+#include "ui/gui/floatingwindows.h"
 #include "ui/gui/menuregistry.h"
 
 #include <QDeadlineTimer>
@@ -35,6 +40,7 @@ App::App(AppServices services, QObject *parent)
 {
     s_instance = this;
     _ApplicationAddMenuHandlers();
+    m_menus->setAboutWindow([this]() -> QWidget * { return aboutWindow(); });
 }
 
 App::~App()
@@ -56,6 +62,11 @@ App *App::instance()
 DialogRunner &App::dialogRunner()
 {
     return m_services.dialogRunner;
+}
+
+DialogUtilities *App::dialogUtilities()
+{
+    return &m_services.dialogs;
 }
 
 AppSettings &App::preferences()
@@ -533,6 +544,38 @@ MediaInfoWindow *App::getMediaInfoWindow(const MediaProvider *provider) const
 bool App::isSnippetWindowActive() const
 {
     return m_services.hooks.isSnippetWindowActive();
+}
+
+AboutWindow *App::aboutWindow()
+{
+    AboutContents contents;
+    contents.backdrop = BuiltinPictures::app_background_3();
+    contents.version = AppVersion::displayVersion();
+    contents.copyright = AppVersion::copyright();
+    contents.homePageText = AppVersion::homePageText();
+    contents.web = QixWeb(m_services.settings.serverURL(),
+                          [this](const QUrl &address) { return openAddress(address); });
+    AboutWindow *window = AboutWindow::getWindow(contents);
+    // Tracked so that quitting closes it; it never keeps the program running.
+    m_windows.add(window, AppWindowList::Kind::Tool);
+    return window;
+}
+
+void App::doHelpTips()
+{
+    QWidget *tips = m_windowManagerObject ? m_windowManagerObject->floatingWindow(FloatingWindows::Tips)
+                                          : nullptr;
+    if (!tips)
+        return;
+    tips->show();
+    tips->raise();
+}
+
+qint64 App::randomInRange(qint64 low, qint64 high)
+{
+    if (high <= low)
+        return low;
+    return m_randomizer.bounded(low, high + 1);
 }
 
 FindOptionsDialog *App::getFindWindow()

@@ -18,6 +18,7 @@
 
 namespace Qix {
 
+class AboutWindow;
 class AppBroadcaster;
 class AppDocument;
 class AppWindowManager;
@@ -69,6 +70,7 @@ public:
     /// The text-area plug-in for the transcript controls; none when it is not loaded.
     TextAreaPlugin *textAreaPlugin() const { return m_services.textAreaPlugin; }
     DialogRunner &dialogRunner() override;
+    DialogUtilities *dialogUtilities() override;
     /// The program's one menu bar, made with the application object.
     MenuRegistry &menus() { return *m_menus; }
     MenuRegistry *menuRegistry() override { return m_menus.get(); }
@@ -129,6 +131,13 @@ public:
     MediaInfoWindow *getMediaInfoWindow(const MediaProvider *provider) const;
     /// The snippet picker's isActive; false while there is none.
     bool isSnippetWindowActive() const;
+    /// The about window that is open, else a new one, hidden (also the start-up splash).
+    AboutWindow *aboutWindow();
+    /// Shows the floating tips window, in front; nothing before the floating windows exist.
+    void doHelpTips();
+    /// A uniformly random whole number from low to high, both included, from the generator
+    /// the core start-up seeds.
+    qint64 randomInRange(qint64 low, qint64 high);
     /// The run's find window, made by the dialog factory when there is none (not shown); none
     /// when the factory makes no find window. It is held until it closes.
     FindOptionsDialog *getFindWindow();

@@ -17,4 +17,14 @@ bool isBeta()
     return false;
 }
 
+QString copyright()
+{
+    return QStringLiteral("Copyright \u00a9 Quorvex. All rights reserved.");
+}
+
+QString homePageText()
+{
+    return QStringLiteral("www.qixnoterra.com");
+}
+
 } // namespace Qix::AppVersion

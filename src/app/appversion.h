@@ -19,6 +19,10 @@ QString displayVersion();
 QString dottedVersion();
 /// False for a final release.
 bool isBeta();
+/// The copyright line of the about window.
+QString copyright();
+/// The product's web address as the about window shows it.
+QString homePageText();
 
 } // namespace AppVersion
 } // namespace Qix

@@ -1,6 +1,8 @@
 #include "app/documentwindow.h"
 
+#include "base/gui/dialogfactory.h"
 #include "base/gui/dialogrunner.h"
+#include "base/gui/dialogutilities.h"
 #include "controls/gui/typedtext.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
@@ -35,21 +37,11 @@ DocumentWindow::~DocumentWindow()
         m_document->close();
 }
 
-DialogAnswer DocumentWindow::askSaveChanges(const QString &title)
+int DocumentWindow::askSaveChanges(const QString &title, DialogUtilities *dialogs)
 {
-    MessageRequest request;
-    request.title = QStringLiteral("QixNoterra");
-    request.message
-        = QStringLiteral("Do you want to save the changes you made to \"%1\"?").arg(title);
-    request.explanation = QStringLiteral("Your changes will be lost if you don't save them.");
-    request.icon = MessageIcon::Caution;
-    request.actionCaption = QStringLiteral("Save");
-    request.alternateVisible = true;
-    request.alternateCaption = QStringLiteral("Don't Save");
-    request.cancelVisible = true;
-    request.cancelCaption = QStringLiteral("Cancel");
-    request.parent = this;
-    return m_host.dialogRunner().runMessage(request);
+    if (DialogUtilities *common = dialogs ? dialogs : m_host.dialogUtilities())
+        return common->dlgSaveChanges(title, this);
+    return DialogUtilities::saveChangesByMessage(m_host.dialogRunner(), title, this);
 }
 
 bool DocumentWindow::sameFile(const QString &a, const QString &b)
@@ -179,13 +171,12 @@ bool PlainDocumentWindow::handleCancelClose()
     if (!document() || !document()->isDirty())
         return false;
     switch (askSaveChanges(document()->title())) {
-    case DialogAnswer::Action:
+    case SaveChangesPrompt::Save:
         break;
-    case DialogAnswer::Alternate:
+    case SaveChangesPrompt::DontSave:
         document()->setDirty(false);
         return false;
-    case DialogAnswer::Cancel:
-    case DialogAnswer::Dismissed:
+    default:
         // A question closed without an answer keeps the work, as Cancel does.
         return true;
     }

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 namespace Qix {
 
 class DialogRunner;
+class DialogUtilities;
 class MenuRegistry;
 class WhisperJob;
 
@@ -28,6 +29,8 @@ public:
     virtual DialogRunner &dialogRunner() = 0;
     /// The program's menu bar, from which the window takes its own; none shows no bar.
     virtual MenuRegistry *menuRegistry() = 0;
+    /// The common dialogs; none asks through the dialog runner alone.
+    virtual DialogUtilities *dialogUtilities() { return nullptr; }
 };
 
 /// The window of one open document, as the application sees it: it owns the document, answers
@@ -70,9 +73,9 @@ protected:
                    QWidget *parent = nullptr);
 
     DocumentWindowHost &host() const { return m_host; }
-    /// The save-changes question for the document over this window: Action saves, Alternate
-    /// discards, Cancel and Dismissed keep the window.
-    DialogAnswer askSaveChanges(const QString &title);
+    /// The save-changes question for the document over this window, through dialogs (none:
+    /// the host's): SaveChangesPrompt::Save, DontSave or Cancel.
+    int askSaveChanges(const QString &title, DialogUtilities *dialogs = nullptr);
 
     /// The close request: while the application quits the window closes without asking; the
     /// last visible application window turns its close into a quit; else handleCancelClose.

@@ -64,6 +64,16 @@ void ProgramDialogFactory::setBugReportMaker(Maker<BugReportDialog> maker)
     m_bugReport = std::move(maker);
 }
 
+void ProgramDialogFactory::setSaveChangesMaker(Maker<SaveChangesPrompt> maker)
+{
+    m_saveChanges = std::move(maker);
+}
+
+void ProgramDialogFactory::setAskMaker(Maker<AskPrompt> maker)
+{
+    m_ask = std::move(maker);
+}
+
 void ProgramDialogFactory::setSearchOptionsSource(std::function<SearchOptions *()> source)
 {
     m_searchOptions = std::move(source);
@@ -105,6 +115,10 @@ bool ProgramDialogFactory::canCreate(DialogRole role)
         return bool(m_wordCount);
     case DialogRole::BugReport:
         return bool(m_bugReport);
+    case DialogRole::SaveChanges:
+        return bool(m_saveChanges);
+    case DialogRole::Ask:
+        return bool(m_ask);
     }
     return false;
 }
@@ -162,6 +176,16 @@ std::unique_ptr<WordCountPrompt> ProgramDialogFactory::createWordCount()
 std::unique_ptr<BugReportDialog> ProgramDialogFactory::createBugReportDialog()
 {
     return made(m_bugReport);
+}
+
+std::unique_ptr<SaveChangesPrompt> ProgramDialogFactory::createSaveChanges()
+{
+    return made(m_saveChanges);
+}
+
+std::unique_ptr<AskPrompt> ProgramDialogFactory::createAsk()
+{
+    return made(m_ask);
 }
 
 SearchOptions *ProgramDialogFactory::searchOptions()

@@ -27,6 +27,8 @@ public:
     void setFootPedalSetupMaker(Maker<FootPedalSetupDialog> maker);
     void setWordCountMaker(Maker<WordCountPrompt> maker);
     void setBugReportMaker(Maker<BugReportDialog> maker);
+    void setSaveChangesMaker(Maker<SaveChangesPrompt> maker);
+    void setAskMaker(Maker<AskPrompt> maker);
     /// The run's search options as they are at each call (none before start-up made them).
     void setSearchOptionsSource(std::function<SearchOptions *()> source);
     /// Points the search options at a text control.
@@ -46,6 +48,8 @@ public:
     std::unique_ptr<FootPedalSetupDialog> createFootPedalSetup() override;
     std::unique_ptr<WordCountPrompt> createWordCount() override;
     std::unique_ptr<BugReportDialog> createBugReportDialog() override;
+    std::unique_ptr<SaveChangesPrompt> createSaveChanges() override;
+    std::unique_ptr<AskPrompt> createAsk() override;
     SearchOptions *searchOptions() override;
     void setSearchField(SearchOptions &options, TranscriptField *field) override;
     QUrl bugReportUrl() const override;
@@ -62,6 +66,8 @@ private:
     Maker<FootPedalSetupDialog> m_footPedalSetup;
     Maker<WordCountPrompt> m_wordCount;
     Maker<BugReportDialog> m_bugReport;
+    Maker<SaveChangesPrompt> m_saveChanges;
+    Maker<AskPrompt> m_ask;
     std::function<SearchOptions *()> m_searchOptions;
     std::function<void(SearchOptions &, TranscriptField *)> m_searchFieldSetter;
     std::function<QUrl()> m_bugReportUrl;

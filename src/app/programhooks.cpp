@@ -58,7 +58,13 @@
 #include "transcription/gui/whispertranscriptionservice.h"
 #include "transcription/modelmanager.h"
 #include "ui/formatmenusource.h"
+#include "input/gamecombo.h"
+#include "transcription/modeldownload.h"
+#include "transcription/gui/whisperpaneroles.h"
+#include "ui/gui/aboutwindow.h"
 #include "ui/gui/floatingwindows.h"
+#include "ui/gui/tipswindow.h"
+#include "ui/gui/welcomewizard.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
@@ -101,6 +107,8 @@ ProgramStartupHooks::~ProgramStartupHooks()
         m_settings.preferences()->setUpdater(nullptr);
     m_updater.reset();
     m_notifier.reset();
+    // The wizard works on the models and the shortcuts.
+    delete m_welcome.data();
     // The window works on the library: it goes first.
     delete m_libraryWindow.data();
     m_transcription.reset();
@@ -210,6 +218,8 @@ bool ProgramStartupHooks::hasMenuCommandTarget(MenuCommandTarget target) const
         return m_shortcuts && m_dialogUtilities;
     case MenuCommandTarget::Preferences:
         return m_settings.preferences() && m_app();
+    case MenuCommandTarget::WelcomeWizard:
+        return m_app() && m_settings.preferences();
     default:
         return false;
     }
@@ -248,6 +258,112 @@ void ProgramStartupHooks::createFloatingWindows()
     if (QWidget *shell = app->windowManager()->floatingWindow(FloatingWindows::Snippets))
         m_snippetsWindow
             = new EnterSnippetWindow(shell, services(&DialogUtilities::dlgEditSnippets));
+    if (QWidget *shell = app->windowManager()->floatingWindow(FloatingWindows::Tips)) {
+        m_tipsWindow = new TipsWindow(shell, [this](qint64 low, qint64 high) {
+            App *owner = m_app();
+            return owner ? owner->randomInRange(low, high) : low;
+        });
+    }
+}
+
+TipsWindow *ProgramStartupHooks::tipsWindow() const
+{
+    return m_tipsWindow;
+}
+
+void ProgramStartupHooks::showSplash()
+{
+    if (App *app = m_app())
+        app->aboutWindow()->showSplash();
+}
+
+void ProgramStartupHooks::closeSplash()
+{
+    // The core start-up has logged the splash's end already.
+    if (App *app = m_app())
+        app->aboutWindow()->closeSplash();
+}
+
+namespace {
+
+// The model page of the welcome wizard over the run's catalogue.
+class CatalogueWelcomeModels : public WelcomeModels
+{
+public:
+    explicit CatalogueWelcomeModels(ModelManager &models)
+        : m_models(models)
+    {}
+    bool hasAvailableModels() const override { return m_models.hasAvailableModels(); }
+    std::optional<Download> download(const QString &label) const override
+    {
+        const ModelDownload *listed = m_models.getDownload(label);
+        if (!listed)
+            return std::nullopt;
+        return Download{listed->progress(), listed->isComplete(), listed->hasError()};
+    }
+    void downloadModel(const QString &label) override
+    {
+        // An ended download whose end is not processed yet is reported and dropped first, so
+        // that a failed one makes way for the new download.
+        if (const ModelDownload *listed = m_models.getDownload(label); listed && listed->isComplete())
+            m_models.processDownloads();
+        m_models.downloadModel(label);
+    }
+
+private:
+    ModelManager &m_models;
+};
+
+// Any device trigger counts, a game controller's as well as a foot pedal's.
+bool hasDeviceTrigger(const ShortcutManager &set)
+{
+    for (qint64 n = 1; n <= set.countShortcuts(); ++n) {
+        const std::shared_ptr<QZ_Shortcut> shortcut = set.getNthShortcut(n);
+        if (shortcut && dynamic_cast<const GameCombo *>(shortcut->trigger.get()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void ProgramStartupHooks::showWelcomeWizard()
+{
+    App *app = m_app();
+    if (!app || !m_settings.preferences())
+        return;
+    if (!m_welcome) {
+        if (m_models && !m_welcomeModels)
+            m_welcomeModels = std::make_unique<CatalogueWelcomeModels>(*m_models);
+        WelcomeWizardServices services;
+        services.preferences = m_settings.preferences();
+        services.models = m_welcomeModels.get();
+        services.appIcon = BuiltinPictures::appIcon();
+        services.pedalSetUp = [this] { return m_shortcuts && hasDeviceTrigger(*m_shortcuts); };
+        if (m_dialogUtilities) {
+            services.setUpFootPedal = [this] {
+                if (hasMenuCommandTarget(MenuCommandTarget::FootPedalSetup))
+                    m_dialogUtilities->dlgSetupFootPedal();
+            };
+            services.preferencesChanged = [this] { m_dialogUtilities->dlgUpdatePreferences(); };
+        }
+        services.openTelemetryPage = [this] {
+            const QixWeb web(m_settings.serverURL(),
+                             [](const QUrl &address) { return QDesktopServices::openUrl(address); });
+            if (!web.openTelemetryPage())
+                Logger::warning(QStringLiteral("app"),
+                                QStringLiteral("No browser took the web page telemetry"));
+        };
+        services.quitting = [this] { return m_app() && m_app()->appQuitting(); };
+        m_welcome = new WelcomeWizard(std::move(services));
+        app->windowList().add(m_welcome, AppWindowList::Kind::Listed);
+    }
+    m_welcome->showWizard();
+}
+
+WelcomeWizard *ProgramStartupHooks::welcomeWizard() const
+{
+    return m_welcome;
 }
 
 QuickRefWindow *ProgramStartupHooks::shortcutsWindow() const
@@ -340,10 +456,36 @@ private:
 
 } // namespace
 
+namespace {
+
+// The rename question of the transcription view as the program's one-line question.
+class CommonDialogsQuestion : public OneLineQuestion
+{
+public:
+    explicit CommonDialogsQuestion(DialogUtilities &dialogs)
+        : m_dialogs(dialogs)
+    {}
+    std::optional<QString> ask(const QString &title, const QString &prompt,
+                               const QString &answer) override
+    {
+        QString edited = answer;
+        if (!m_dialogs.dlgAsk(title, prompt, edited))
+            return std::nullopt;
+        return edited;
+    }
+
+private:
+    DialogUtilities &m_dialogs;
+};
+
+} // namespace
+
 void ProgramStartupHooks::createModelManager()
 {
     if (m_models)
         return;
+    if (m_dialogUtilities)
+        m_nameQuestion = std::make_unique<CommonDialogsQuestion>(*m_dialogUtilities);
     m_modelImporter = std::make_unique<DialogModelImporter>(m_dialogs);
     m_transcribeWindows
         = std::make_unique<DocumentTranscribeWindows>(m_app, [this] { return m_dialogUtilities; });
@@ -380,6 +522,7 @@ void ProgramStartupHooks::createModelManager()
         roles.models = m_models.get();
         roles.previewHost = m_previewHost.get();
         roles.usage = m_telemetry;
+        roles.nameQuestion = m_nameQuestion.get();
         return std::make_unique<WhisperTranscriptionPane>(std::move(roles), parent,
                                                           std::move(events));
     };

@@ -52,6 +52,10 @@ class TranscriptionService;
 class ShortcutEditorDialog;
 class TriggerCaptureDialog;
 class WhisperTranscriptionService;
+class OneLineQuestion;
+class TipsWindow;
+class WelcomeModels;
+class WelcomeWizard;
 
 /// The start-up steps of the subsystems the program has so far: the file types, the version-2
 /// migration, the preferences for documents, and the automatic backups with their window.
@@ -124,6 +128,14 @@ public:
     /// are loaded or without the application object.
     PreferencesWindow *preferencesWindow();
     void showPreferencesWindow() override;
+    TipsWindow *tipsWindow() const;
+    /// The about window as the start-up splash, until the core start-up closes it.
+    void showSplash() override;
+    void closeSplash() override;
+    /// The welcome wizard, made on first use and kept for the run, shown in front.
+    void showWelcomeWizard() override;
+    /// None before the first showWelcomeWizard.
+    WelcomeWizard *welcomeWizard() const;
     void showBackupsWindow() override;
     /// The media-reference inspector on a document the user picks.
     void inspectMediaFileReferences() override;
@@ -203,6 +215,10 @@ private:
     Telemetry *m_telemetry = nullptr;
     std::unique_ptr<ServiceSettings> m_serviceSettings;
     std::unique_ptr<SoftwareUpdater> m_updater;
+    std::unique_ptr<WelcomeModels> m_welcomeModels;
+    QPointer<WelcomeWizard> m_welcome;
+    QPointer<TipsWindow> m_tipsWindow;
+    std::unique_ptr<OneLineQuestion> m_nameQuestion;
     std::unique_ptr<LibraryWindowHost> m_libraryHost;
     QPointer<LibraryDatabaseWindow> m_libraryWindow;
     std::unique_ptr<LibraryNotifier> m_notifier;

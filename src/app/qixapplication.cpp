@@ -30,7 +30,9 @@
 #include "formats/gui/importwizard.h"
 #include "media/filetypemanager.h"
 #include "media/filetypesets.h"
+#include "ui/gui/askdialog.h"
 #include "ui/gui/exceptiondialog.h"
+#include "ui/gui/savechangesdialog.h"
 #include "ui/gui/zyl_reportbugdialog.h"
 #include "window/gui/findwindow.h"
 #include "window/gui/searchoptions.h"
@@ -78,6 +80,8 @@ struct QixApplication::Services
                 dialogs, runner, [this](const QString &format) { telemetry.imported(format); });
         });
         factory.setFootPedalSetupMaker([this] { return hooks.createFootPedalSetup(); });
+        factory.setSaveChangesMaker([] { return std::make_unique<SaveChangesDialog>(); });
+        factory.setAskMaker([] { return std::make_unique<AskDialog>(); });
         installReportDialogs();
     }
 

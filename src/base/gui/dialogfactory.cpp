@@ -1,6 +1,18 @@
 #include "base/gui/dialogfactory.h"
 
+#include "base/util/textutilities.h"
+
+using namespace Qt::StringLiterals;
+
 namespace Qix {
+
+QString SaveChangesPrompt::message(const std::optional<QString> &name)
+{
+    // The name fills the template's one placeholder; braces in the name stay as they are.
+    return TextUtilities::formatString(
+        u"Do you want to save changes to document \"{}\" before closing?"_s,
+        name.value_or(u"Untitled"_s));
+}
 
 bool DialogFactory::canCreate(DialogRole role)
 {
@@ -27,6 +39,10 @@ bool DialogFactory::canCreate(DialogRole role)
         return bool(createWordCount());
     case DialogRole::BugReport:
         return bool(createBugReportDialog());
+    case DialogRole::SaveChanges:
+        return bool(createSaveChanges());
+    case DialogRole::Ask:
+        return bool(createAsk());
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -122,6 +123,39 @@ public:
     virtual void setText(const QString &selectedText, const QString &fullText) = 0;
 };
 
+/// Save, Don't Save or Cancel before a document with unsaved changes closes.
+class SaveChangesPrompt : public OpenedDialog
+{
+public:
+    static constexpr int Cancel = 0;
+    static constexpr int Save = 1;
+    static constexpr int DontSave = 2;
+
+    /// "Do you want to save changes to document "<name>" before closing?"; none names it
+    /// "Untitled".
+    static QString message(const std::optional<QString> &name);
+
+    /// The dialog's window, placed over the parent before it runs.
+    virtual QWidget *window() = 0;
+    /// The document's name in the question; none asks about "Untitled".
+    virtual void setDocumentName(const std::optional<QString> &name) = 0;
+    /// The button that ended the dialog: Cancel, Save or DontSave; Cancel before any.
+    virtual int option() const = 0;
+};
+
+/// Asks for one line of text.
+class AskPrompt : public OpenedDialog
+{
+public:
+    /// The window title, the prompt above the field and the field's text.
+    virtual void setQuestion(const QString &title, const QString &prompt,
+                             const QString &answer) = 0;
+    /// Whether OK ended the dialog.
+    virtual bool answered() const = 0;
+    /// The field's text as it is, untrimmed.
+    virtual QString answer() const = 0;
+};
+
 /// The bug-report dialog. It shows the appendix given to setAppSpecificInfo before anything
 /// is sent and posts the report only to the https address given to setURL.
 class BugReportDialog
@@ -149,6 +183,8 @@ enum class DialogRole {
     FootPedalSetup,
     WordCount,
     BugReport,
+    SaveChanges,
+    Ask,
 };
 
 /// Makes the larger dialogs and gives the application objects they are configured with.
@@ -175,6 +211,8 @@ public:
     virtual std::unique_ptr<FootPedalSetupDialog> createFootPedalSetup() { return {}; }
     virtual std::unique_ptr<WordCountPrompt> createWordCount() { return {}; }
     virtual std::unique_ptr<BugReportDialog> createBugReportDialog() { return {}; }
+    virtual std::unique_ptr<SaveChangesPrompt> createSaveChanges() { return {}; }
+    virtual std::unique_ptr<AskPrompt> createAsk() { return {}; }
 
     /// The application's one search options object; none before start-up.
     virtual SearchOptions *searchOptions() { return nullptr; }

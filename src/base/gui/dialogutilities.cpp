@@ -129,6 +129,57 @@ bool DialogUtilities::dlgTranscribeWithNewModel(const QString &mediaName)
     return ask(request);
 }
 
+int DialogUtilities::dlgSaveChanges(const std::optional<QString> &documentName, QWidget *parent)
+{
+    if (std::unique_ptr<SaveChangesPrompt> dialog = m_factory.createSaveChanges()) {
+        dialog->setDocumentName(documentName);
+        if (parent)
+            positionWithinParentWindow(dialog->window(), parent);
+        dialog->runModal();
+        return dialog->option();
+    }
+    // The question is never skipped: work must not be lost for want of the dialog.
+    return saveChangesByMessage(m_runner, documentName, parent);
+}
+
+int DialogUtilities::saveChangesByMessage(DialogRunner &runner,
+                                          const std::optional<QString> &documentName,
+                                          QWidget *parent)
+{
+    MessageRequest request;
+    request.icon = MessageIcon::Caution;
+    request.title = u"Save Changes?"_s;
+    request.message = SaveChangesPrompt::message(documentName);
+    request.actionCaption = u"Save"_s;
+    request.alternateVisible = true;
+    request.alternateCaption = u"Don't Save"_s;
+    request.cancelVisible = true;
+    request.cancelCaption = u"Cancel"_s;
+    request.parent = parent;
+    switch (runner.runMessage(request)) {
+    case DialogAnswer::Action:
+        return SaveChangesPrompt::Save;
+    case DialogAnswer::Alternate:
+        return SaveChangesPrompt::DontSave;
+    case DialogAnswer::Cancel:
+    case DialogAnswer::Dismissed:
+        break;
+    }
+    return SaveChangesPrompt::Cancel;
+}
+
+bool DialogUtilities::dlgAsk(const QString &title, const QString &prompt, QString &answer)
+{
+    std::unique_ptr<AskPrompt> dialog = m_factory.createAsk();
+    QIX_ASSERT(dialog, return false);
+    dialog->setQuestion(title, prompt, answer);
+    dialog->runModal();
+    if (!dialog->answered())
+        return false;
+    answer = dialog->answer();
+    return true;
+}
+
 // --- file dialogs -----------------------------------------------------------------------------
 
 bool DialogUtilities::isWritableTarget(const QString &path)

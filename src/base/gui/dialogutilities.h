@@ -64,6 +64,17 @@ public:
     bool dlgSwitchToMediaFrameRate(QWidget *parent, const QString &transcriptRateName,
                                    const QString &mediaRateName);
     bool dlgTranscribeWithNewModel(const QString &mediaName);
+    /// Before a document with unsaved changes closes: 1 Save, 2 Don't Save, 0 Cancel (also a
+    /// question closed without a button). documentName none asks about "Untitled". The
+    /// factory's dialog runs placed over parent; without one the runner asks the same question.
+    int dlgSaveChanges(const std::optional<QString> &documentName, QWidget *parent);
+    /// The same question as a message of the runner, for callers without the common dialogs.
+    static int saveChangesByMessage(DialogRunner &runner, const std::optional<QString> &documentName,
+                                    QWidget *parent);
+    /// One line of text under the title and prompt, starting from answer. True when confirmed,
+    /// with the text as typed (untrimmed, possibly empty) in answer; false leaves answer as it
+    /// was. Without the factory's dialog it logs and answers false.
+    bool dlgAsk(const QString &title, const QString &prompt, QString &answer);
 
     // --- file dialogs (absolute paths; none when cancelled) -------------------------------
     /// currentFile: the document's file, empty when it has none. Asks again until the user

@@ -57,15 +57,18 @@ FloatingWindows::FloatingWindows(std::function<bool()> quitting)
         const char *name;
         QString title;
         QSize size;
+        QSize minimum; // the contents of the other two set theirs
     };
     const Made made[] = {
-        {Snippets, "EnterSnippetWindow", u"Snippets"_s, QSize(240, 200)},
-        {Shortcuts, "QuickRefWindow", u"Shortcuts"_s, QSize(240, 200)},
-        {Tips, "TipsWindow", u"QixNoterra Tips"_s, QSize(240, 160)},
+        {Snippets, "EnterSnippetWindow", u"Snippets"_s, QSize(240, 200), QSize()},
+        {Shortcuts, "QuickRefWindow", u"Shortcuts"_s, QSize(240, 200), QSize()},
+        {Tips, "TipsWindow", u"QixNoterra Tips"_s, QSize(240, 160), QSize(200, 64)},
     };
     for (const Made &m : made) {
         auto *window = new FloatingWindow(m.title, m.size);
         window->setObjectName(QLatin1String(m.name));
+        if (m.minimum.isValid())
+            window->setMinimumSize(m.minimum);
         window->setQuittingCheck(quitting);
         m_windows[m.type] = window;
         window->setFrameKnown([this](const QMargins &frame) { frameMarginsKnown(frame); });
@@ -106,14 +109,24 @@ QMargins FloatingWindows::frameOf(QWidget *window) const
     return own.isNull() ? m_frame : own;
 }
 
+// The narrow screens' width gives way to a window's minimum width; the window keeps to the
+// screen's right edge all the same.
+static QRect placedFloating(const QRect &available, const QWidget *window, const QMargins &frame,
+                            qint64 &nextTop)
+{
+    QRect placed = WindowGeometry::placeFloating(available, window->geometry(), frame, nextTop);
+    if (placed.width() < window->minimumWidth())
+        placed.setLeft(placed.right() + 1 - window->minimumWidth());
+    return placed;
+}
+
 void FloatingWindows::place(QWidget *window)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!window || !screen)
         return;
-    const QRect placed = WindowGeometry::placeFloating(screen->availableGeometry(),
-                                                       window->geometry(), frameOf(window),
-                                                       m_nextTop);
+    const QRect placed = placedFloating(screen->availableGeometry(), window, frameOf(window),
+                                        m_nextTop);
     window->setGeometry(placed);
     for (int type = 0; type < 3; ++type) {
         if (m_windows[type] == window) {
@@ -135,8 +148,8 @@ void FloatingWindows::frameMarginsKnown(const QMargins &margins)
         FloatingWindow *window = m_windows[type];
         if (!window || window->geometry() != m_defaultPlaces[type])
             continue;
-        const QRect placed = WindowGeometry::placeFloating(screen->availableGeometry(),
-                                                           window->geometry(), margins, m_nextTop);
+        const QRect placed = placedFloating(screen->availableGeometry(), window, margins,
+                                            m_nextTop);
         window->setGeometry(placed);
         m_defaultPlaces[type] = placed;
     }

@@ -1,5 +1,6 @@
 #include "window/gui/transcriptwindow.h"
 
+#include "base/gui/dialogfactory.h"
 #include "base/logger.h"
 #include "controls/gui/transcriptfield.h"
 #include "controls/gui/typedtext.h"
@@ -95,16 +96,15 @@ bool TranscriptWindow::handleCancelClose()
 {
     if (!mDocument.isDirty())
         return false;
-    switch (askSaveChanges(mDocument.title())) {
-    case DialogAnswer::Alternate:
+    switch (askSaveChanges(mDocument.title(), m_services.dialogs)) {
+    case SaveChangesPrompt::DontSave:
         mDocument.setDirty(false, false);
         return false;
-    case DialogAnswer::Action:
+    case SaveChangesPrompt::Save:
         doSave(false);
         // A failed write or a dismissed Save As keeps the window, its text and its backup.
         return mDocument.isDirty();
-    case DialogAnswer::Cancel:
-    case DialogAnswer::Dismissed:
+    default:
         break;
     }
     return true;

@@ -80,7 +80,9 @@ TEST(QIX_SCREEN_LAYOUT, floating_windows_stand_in_a_column_at_the_main_screens_r
 {
     FloatingWindows floating([] { return false; });
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const int width = area.width() < 1100 ? 180 : 240;
+    // Narrow screens make them 180 wide, except the tips window, which is never under 200.
+    const bool narrow = area.width() < 1100;
+    const int widths[] = {narrow ? 180 : 240, narrow ? 180 : 240, narrow ? 200 : 240};
     QList<QWidget *> order = {floating.window(FloatingWindows::Snippets),
                               floating.window(FloatingWindows::Shortcuts),
                               floating.window(FloatingWindows::Tips)};
@@ -91,7 +93,7 @@ TEST(QIX_SCREEN_LAYOUT, floating_windows_stand_in_a_column_at_the_main_screens_r
     }
     EXPECT_EQ(order.at(0)->frameGeometry().top(), area.top());
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(order.at(i)->width(), width);
+        EXPECT_EQ(order.at(i)->width(), widths[i]);
         EXPECT_EQ(order.at(i)->frameGeometry().right(), area.right()) << "the frame at the edge";
         if (i > 0) {
             EXPECT_EQ(order.at(i)->frameGeometry().top(),
@@ -99,6 +101,7 @@ TEST(QIX_SCREEN_LAYOUT, floating_windows_stand_in_a_column_at_the_main_screens_r
                 << "frames touch";
         }
     }
+    EXPECT_EQ(order.at(2)->minimumSize(), QSize(200, 64));
     EXPECT_GT(order.at(0)->geometry().top(), order.at(0)->frameGeometry().top())
         << "the frame has a title part";
     order.at(1)->close();
