@@ -19,12 +19,12 @@ bool isBeta()
 
 QString copyright()
 {
-    return QStringLiteral("Copyright \u00a9 Quorvex. All rights reserved.");
+    return QStringLiteral("Copyright \u00a9 Quorvex");
 }
 
 QString homePageText()
 {
-    return QStringLiteral("www.qixnoterra.com");
+    return QStringLiteral("qixnoterra.com");
 }
 
 } // namespace Qix::AppVersion

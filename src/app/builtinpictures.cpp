@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 #include <memory>
 
 namespace Qix {
@@ -46,7 +48,7 @@ enum class Art {
     ProgramIcon, // the program's icon, scaled to the tile
     Glyph,    // a text glyph on a rounded tile
     GearMask, // a gear in opaque ink on a clear ground: a mask
-    Gradient, // a quiet window background
+    AboutBackdrop, // the about window's artwork: name, a sound wave, the maker's mark
     Start,
     Review,
     StepBack,
@@ -93,7 +95,7 @@ const QHash<QString, Placeholder> &placeholders()
         {QStringLiteral("mediaTimerIcon"), {1, 1, 32, 32, Art::Clock}},
         {QStringLiteral("mediaUndefinedIcon"), {1, 1, 32, 32, Art::Undefined}},
         {QStringLiteral("mediaPlayRateTiles"), {4, 1, 24, 20, Art::RateTile}},
-        {QStringLiteral("app_background_3"), {1, 1, 480, 320, Art::Gradient}},
+        {QStringLiteral("app_background_3"), {1, 1, 500, 400, Art::AboutBackdrop}},
         {QStringLiteral("transcriptSettingsButtonMask"),
          {1, 1, 20, 20, Art::GearMask, QString()}},
         {QStringLiteral("appIcon"), {1, 1, 64, 64, Art::ProgramIcon}},
@@ -206,6 +208,60 @@ void drawKey(QPainter &g, const QRectF &tile, int state)
     g.fillPath(path, kKeyFill[state]);
 }
 
+// Light, so that the about window's grey labels read on it. The maker's mark stands at the
+// lower left, where the window's link to the maker's page lies.
+void drawAboutBackdrop(QPainter &g, const QRectF &area)
+{
+    QLinearGradient ground(0, area.top(), 0, area.bottom());
+    ground.setColorAt(0, QColor(0xfb, 0xfc, 0xfd));
+    ground.setColorAt(1, QColor(0xe3, 0xe8, 0xee));
+    g.fillRect(area, ground);
+    // The window has no frame of its own.
+    g.setPen(QPen(QColor(0xa8, 0xb2, 0xbe), 1));
+    g.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    const QRectF icon(40, 112, 72, 72);
+    drawKey(g, icon, 0);
+    QFont font = g.font();
+    font.setPixelSize(44);
+    g.setFont(font);
+    g.setPen(Qt::white);
+    g.drawText(icon, Qt::AlignCenter, QStringLiteral("Q"));
+
+    font.setBold(true);
+    font.setPixelSize(46);
+    g.setFont(font);
+    g.setPen(QColor(0x2b, 0x3a, 0x4d));
+    g.drawText(QRectF(128, 108, 360, 56), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("QixNoterra"));
+    font.setBold(false);
+    font.setPixelSize(17);
+    g.setFont(font);
+    g.setPen(QColor(0x5a, 0x66, 0x75));
+    g.drawText(QRectF(131, 160, 360, 26), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Transcribe audio and video"));
+
+    // A row of level bars, loud in the middle, as a sound wave.
+    const int bars = 46;
+    for (int i = 0; i < bars; ++i) {
+        const double x = 40 + i * 9.3;
+        const double level = 0.25 + 0.75 * std::abs(std::sin(i * 0.55) * std::sin(i * 0.13 + 0.4));
+        const double h = 70 * level;
+        g.fillRect(QRectF(x, 262 - h / 2, 5, h), QColor(0x98, 0xb4, 0xd0));
+    }
+
+    const QRectF mark(16, 354, 116, 31);
+    g.setPen(QPen(QColor(0x6b, 0x7a, 0x8c), 1.5));
+    g.setBrush(Qt::NoBrush);
+    g.drawRoundedRect(mark, 6, 6);
+    font.setBold(true);
+    font.setPixelSize(15);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    g.setFont(font);
+    g.setPen(QColor(0x4a, 0x58, 0x69));
+    g.drawText(mark, Qt::AlignCenter, QStringLiteral("QUORVEX"));
+}
+
 void drawPlayPause(QPainter &g, const QRectF &tile, bool pause, int state)
 {
     const double d = qMin(tile.width(), tile.height()) - 8;
@@ -316,13 +372,9 @@ QImage DefaultPictureLookup::drawPlaceholder(const QString &fileName)
             if (p.art == Art::PlayPause && col == 1 && (state == 0 || state == 2))
                 state = 2 - state;
             switch (p.art) {
-            case Art::Gradient: {
-                QLinearGradient gradient(0, 0, 0, p.height);
-                gradient.setColorAt(0, QColor(0x2b, 0x4d, 0x73));
-                gradient.setColorAt(1, QColor(0x14, 0x24, 0x38));
-                painter.fillRect(tile, gradient);
+            case Art::AboutBackdrop:
+                drawAboutBackdrop(painter, tile);
                 break;
-            }
             case Art::GearMask: {
                 // Eight teeth around a ring with a hole: only its shape counts.
                 const QPointF centre = tile.center();

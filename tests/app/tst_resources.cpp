@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(DefaultPictures, PlaceholderTiles,
                                          PlaceholderCase{"mediaSkipBackTiles", 50, 168},
                                          PlaceholderCase{"mediaPlayPauseTiles", 200, 336},
                                          PlaceholderCase{"volumeLevelTiles", 26, 104},
-                                         PlaceholderCase{"mediaPlayRateTiles", 24, 80}),
+                                         PlaceholderCase{"mediaPlayRateTiles", 24, 80},
+                                         PlaceholderCase{"app_background_3", 500, 400}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DefaultPictures, only_the_accessors_names_are_found_by_name)

@@ -42,8 +42,9 @@ AboutWindow::AboutWindow(const AboutContents &contents)
                                                  Qt::AlignRight | Qt::AlignVCenter);
         made->setPalette(grey);
         made->setAttribute(Qt::WA_TranslucentBackground);
+        // The layout's sizes are pixels, its 11 points among them.
         QFont font = made->font();
-        font.setPointSize(11);
+        font.setPixelSize(12);
         font.setUnderline(underlined);
         made->setFont(font);
         return made;

@@ -1,6 +1,10 @@
 #include "windowtesting.h"
 
+#include "support/modaldialogs.h"
+#include "ui/gui/savechangesdialog.h"
+
 #include <QCloseEvent>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 
@@ -197,3 +201,72 @@ TEST_F(WindowSaving, the_application_decides_while_it_quits_and_for_its_last_win
     EXPECT_TRUE(w->close()) << "the quit asked already";
     EXPECT_TRUE(f.runner.messages().isEmpty());
 }
+
+namespace {
+
+// The program's "Save Changes?" dialog, answered with keys as the user would.
+class SaveChangesFactory : public DialogFactory
+{
+public:
+    std::unique_ptr<SaveChangesPrompt> createSaveChanges() override
+    {
+        return std::make_unique<SaveChangesDialog>();
+    }
+};
+
+struct KeyCase
+{
+    const char *name;
+    int key;
+    bool breakFolder;
+    bool keepsWindow;
+    bool written;
+};
+class SaveChangesKeys : public WindowSaving, public testing::WithParamInterface<KeyCase>
+{
+protected:
+    void SetUp() override { f.services.dialogs = &dialogs; }
+    SaveChangesFactory factory;
+    BugReportSources sources;
+    DialogUtilities dialogs{f.runner, factory, sources};
+};
+
+} // namespace
+
+TEST_P(SaveChangesKeys, the_dialog_over_a_window_decides_its_close)
+{
+    const KeyCase &c = GetParam();
+    TranscriptWindow *w = savedAndTyped(u"Notes {}.qixntr"_s);
+    if (c.breakFolder)
+        breakTheFolder();
+    QPointer<TranscriptWindow> window = w;
+    QString asked;
+    whenShown<SaveChangesDialog>([&](SaveChangesDialog *dialog) {
+        QApplication::setActiveWindow(dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        asked = dialog->MessageLabel()->text();
+        QTest::keyClick(dialog, Qt::Key(c.key));
+    });
+    const bool closed = w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(asked,
+              u"Do you want to save changes to document \"Notes {}.qixntr\" before closing?"_s);
+    EXPECT_EQ(!closed, c.keepsWindow);
+    EXPECT_EQ(window.isNull(), !c.keepsWindow);
+    if (c.keepsWindow) {
+        EXPECT_TRUE(f.doc(window).isDirty()) << "the text stays unsaved in the window";
+    }
+    if (!c.breakFolder) {
+        EXPECT_EQ(savedText(file).contains(u"and more"_s), c.written);
+    }
+    // Only a failed write speaks, with its own message.
+    EXPECT_EQ(f.runner.messages().size(), c.breakFolder ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SaveChangesKeys,
+    testing::Values(KeyCase{"return_saves_and_closes", Qt::Key_Return, false, false, true},
+                    KeyCase{"escape_keeps_the_window", Qt::Key_Escape, false, true, false},
+                    KeyCase{"d_closes_without_saving", Qt::Key_D, false, false, false},
+                    KeyCase{"a_failed_save_keeps_the_window", Qt::Key_Return, true, true, false}),
+    [](const testing::TestParamInfo<KeyCase> &info) { return std::string(info.param.name); });
