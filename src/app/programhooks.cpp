@@ -234,7 +234,15 @@ void ProgramStartupHooks::inspectMediaFileReferences()
 void ProgramStartupHooks::createFloatingWindows()
 {
     App *app = m_app();
-    if (!app || !app->windowManager() || !m_shortcuts)
+    if (!app || !app->windowManager())
+        return;
+    if (QWidget *shell = app->windowManager()->floatingWindow(FloatingWindows::Tips)) {
+        m_tipsWindow = new TipsWindow(shell, [this](qint64 low, qint64 high) {
+            App *owner = m_app();
+            return owner ? owner->randomInRange(low, high) : low;
+        });
+    }
+    if (!m_shortcuts)
         return;
     const auto services = [this](void (DialogUtilities::*opener)(QZ_Shortcut *)) {
         ShortcutWindowServices services;
@@ -258,12 +266,6 @@ void ProgramStartupHooks::createFloatingWindows()
     if (QWidget *shell = app->windowManager()->floatingWindow(FloatingWindows::Snippets))
         m_snippetsWindow
             = new EnterSnippetWindow(shell, services(&DialogUtilities::dlgEditSnippets));
-    if (QWidget *shell = app->windowManager()->floatingWindow(FloatingWindows::Tips)) {
-        m_tipsWindow = new TipsWindow(shell, [this](qint64 low, qint64 high) {
-            App *owner = m_app();
-            return owner ? owner->randomInRange(low, high) : low;
-        });
-    }
 }
 
 TipsWindow *ProgramStartupHooks::tipsWindow() const
@@ -364,6 +366,11 @@ void ProgramStartupHooks::showWelcomeWizard()
 WelcomeWizard *ProgramStartupHooks::welcomeWizard() const
 {
     return m_welcome;
+}
+
+OneLineQuestion *ProgramStartupHooks::nameQuestion() const
+{
+    return m_nameQuestion.get();
 }
 
 QuickRefWindow *ProgramStartupHooks::shortcutsWindow() const

@@ -118,7 +118,7 @@ public:
     /// Fills and adjusts the menu bar.
     void startupMenus(bool showDebugMenu) override;
     bool hasMenuCommandTarget(MenuCommandTarget target) const override;
-    /// Fills the window manager's Shortcuts and Snippets windows.
+    /// Fills the window manager's Tips, Shortcuts and Snippets windows.
     void createFloatingWindows() override;
     bool isSnippetWindowActive() const override;
     /// None before the floating windows are made.
@@ -136,6 +136,8 @@ public:
     void showWelcomeWizard() override;
     /// None before the first showWelcomeWizard.
     WelcomeWizard *welcomeWizard() const;
+    /// The question the transcription panes rename a job with; none before the catalogue.
+    OneLineQuestion *nameQuestion() const;
     void showBackupsWindow() override;
     /// The media-reference inspector on a document the user picks.
     void inspectMediaFileReferences() override;

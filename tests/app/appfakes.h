@@ -131,7 +131,8 @@ public:
     std::function<QWidget *(bool make)> libraryForState;
     QSet<Qix::MenuCommandTarget> targets{Qix::MenuCommandTarget::DeviceManager,
                                          Qix::MenuCommandTarget::FootPedalSetup,
-                                         Qix::MenuCommandTarget::Preferences};
+                                         Qix::MenuCommandTarget::Preferences,
+                                         Qix::MenuCommandTarget::WelcomeWizard};
 
 private:
     QStringList &m_steps;

@@ -4,6 +4,7 @@
 #include "app/appwindowmanager.h"
 
 #include "support/printers.h"
+#include "ui/gui/aboutwindow.h"
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
@@ -12,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QPointer>
 #include <QMenu>
 #include <QTest>
 
@@ -58,7 +61,8 @@ const QStringList &always()
     static const QStringList names
         = {u"HelpGuide"_s,  u"VisitWebSite"_s,       u"VisitSupportPage"_s,
            u"FileQuit"_s,   u"VisitLabs"_s,          u"ToolsShowStatus"_s,
-           u"WindowMinimize"_s, u"WindowZoom"_s,     u"WindowBringAlltoFront"_s};
+           u"WindowMinimize"_s, u"WindowZoom"_s,     u"WindowBringAlltoFront"_s,
+           u"ToolsShowFirstTimeWizard"_s};
     return names;
 }
 // Their window or dialog does not exist yet: never offered.
@@ -66,7 +70,7 @@ const QStringList &missing()
 {
     static const QStringList names
         = {u"ToolsShowLibrary"_s,
-           u"ToolsManageWhisperModels"_s, u"ToolsShowFirstTimeWizard"_s,
+           u"ToolsManageWhisperModels"_s,
            u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};
     return names;
 }
@@ -114,6 +118,51 @@ TEST_F(AppMenus, check_for_updates_asks_the_updater_once_it_is_there)
     f.hooks.targets.remove(Qix::MenuCommandTarget::Updater);
     pass(window);
     EXPECT_FALSE(enabled(u"AppleCheckforUpdates"_s));
+}
+
+TEST_F(AppMenus, show_first_time_setup_opens_the_welcome_wizard_once_it_is_there)
+{
+    f.steps.clear();
+    pass(window);
+    EXPECT_TRUE(enabled(u"ToolsShowFirstTimeWizard"_s));
+    EXPECT_TRUE(f.app->menus().choose(window, u"ToolsShowFirstTimeWizard"_s));
+    EXPECT_EQ(f.steps, QStringList{u"welcome"_s});
+    f.hooks.targets.remove(Qix::MenuCommandTarget::WelcomeWizard);
+    pass(window);
+    EXPECT_FALSE(enabled(u"ToolsShowFirstTimeWizard"_s));
+}
+
+TEST_F(AppMenus, about_shows_the_one_about_window_whose_links_open_the_makers_pages)
+{
+    // The start-up's menu adjustment appends the item; the fake start-up does not.
+    Qix::MenuItem *help = f.app->menus().model().item(u"HelpMenu"_s);
+    ASSERT_NE(help, nullptr);
+    Qix::MenuItem *about = f.app->menus().model().append(*help, Qix::MenuItemKind::About, {});
+    pass(window);
+    EXPECT_TRUE(about->isEnabled());
+    EXPECT_EQ(about->caption(), u"&About QixNoterra..."_s);
+    const auto aboutWindows = [] {
+        QList<Qix::AboutWindow *> found;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *w = qobject_cast<Qix::AboutWindow *>(top); w && w->isVisible())
+                found << w;
+        }
+        return found;
+    };
+    EXPECT_TRUE(f.app->menus().choose(window, *about));
+    EXPECT_TRUE(f.app->menus().choose(window, *about));
+    ASSERT_EQ(aboutWindows().size(), 1) << "About twice: one window";
+    Qix::AboutWindow *shown = aboutWindows().first();
+    EXPECT_FALSE(shown->isSplash());
+    EXPECT_EQ(shown->VersionField()->text(), u"Version 3.0.1.430"_s);
+    f.openedUrls.clear();
+    QTest::mouseClick(shown->HomePageText(), Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(f.openedUrls, QStringList{u"https://svc.example/applink/win/3.0/home/"_s});
+    EXPECT_TRUE(shown->isVisible());
+    QPointer<Qix::AboutWindow> closing = shown;
+    f.app->doQuit();
+    AppFixture::flushDeletes();
+    EXPECT_TRUE(closing.isNull()) << "quitting closes it";
 }
 
 TEST_F(AppMenus, a_modal_dialog_in_front_disables_the_document_and_editor_commands)
