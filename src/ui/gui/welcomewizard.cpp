@@ -222,11 +222,9 @@ QWidget *WelcomeWizard::makePage(int page)
 
     switch (page) {
     case Updates:
-        m_checkUpdates = new QCheckBox(u"Check for Updates Automatically"_s, panel);
-        m_checkUpdates->setObjectName(u"CheckUpdatesBox"_s);
-        connect(m_checkUpdates, &QCheckBox::toggled, this, [this] {
-            boxChanged(m_checkUpdates, &AppPreferences::setAutoUpdateEnabled);
-        });
+        m_checkUpdates = preferenceBox(panel, u"CheckUpdatesBox"_s,
+                                       u"Check for Updates Automatically"_s,
+                                       &AppPreferences::setAutoUpdateEnabled);
         layout->addWidget(m_checkUpdates);
         break;
     case SpeechModel: {
@@ -258,11 +256,8 @@ QWidget *WelcomeWizard::makePage(int page)
         layout->addWidget(m_setupComplete);
         break;
     case ShareData:
-        m_shareData = new QCheckBox(u"Share Anonymous Usage Data"_s, panel);
-        m_shareData->setObjectName(u"ShareDataCheckbox"_s);
-        connect(m_shareData, &QCheckBox::toggled, this, [this] {
-            boxChanged(m_shareData, &AppPreferences::setShareTelemetryData);
-        });
+        m_shareData = preferenceBox(panel, u"ShareDataCheckbox"_s, u"Share Anonymous Usage Data"_s,
+                                    &AppPreferences::setShareTelemetryData);
         layout->addWidget(m_shareData);
         m_whatWeCollect = new QPushButton(u"What We Collect"_s, panel);
         m_whatWeCollect->setObjectName(u"WhatWeCollectButton"_s);
@@ -390,6 +385,16 @@ void WelcomeWizard::SetupFootPedalButton_Action()
         m_services.setUpFootPedal();
     // Finished or cancelled, the page follows the shortcut set as it is now.
     updateControls();
+}
+
+QCheckBox *WelcomeWizard::preferenceBox(QWidget *page, const QString &name, const QString &caption,
+                                         void (AppPreferences::*store)(bool))
+{
+    auto *box = new QCheckBox(caption, page);
+    box->setObjectName(name);
+    // Every change of the value, the user's or the wizard's own, runs the rule.
+    connect(box, &QCheckBox::toggled, this, [this, box, store] { boxChanged(box, store); });
+    return box;
 }
 
 void WelcomeWizard::boxChanged(QCheckBox *box, void (AppPreferences::*store)(bool))

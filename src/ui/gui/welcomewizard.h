@@ -125,6 +125,8 @@ protected:
 
 private:
     QWidget *makePage(int page);
+    QCheckBox *preferenceBox(QWidget *page, const QString &name, const QString &caption,
+                             void (AppPreferences::*store)(bool));
     void boxChanged(QCheckBox *box, void (AppPreferences::*store)(bool));
     void savePreferences();
     void DownloadModelButton_Action();

@@ -45,6 +45,15 @@ struct Dialogs
     DialogUtilities utilities{runner, factory, sources};
 };
 
+// The common dialogs of a program without these two dialogs.
+struct WithoutDialogs
+{
+    ScriptedDialogRunner runner;
+    DialogFactory none;
+    BugReportSources sources;
+    DialogUtilities utilities{runner, none, sources};
+};
+
 QString shotFolder()
 {
     const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
@@ -157,17 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveChangesQuestion, without_the_dialog_the_runner_asks_the_same_question)
 {
-    ScriptedDialogRunner runner;
-    DialogFactory none;
-    BugReportSources sources;
-    DialogUtilities utilities{runner, none, sources};
+    WithoutDialogs d;
+    ScriptedDialogRunner &runner = d.runner;
     const std::pair<DialogAnswer, int> answers[] = {{DialogAnswer::Action, 1},
                                                     {DialogAnswer::Alternate, 2},
                                                     {DialogAnswer::Cancel, 0},
                                                     {DialogAnswer::Dismissed, 0}};
     for (const auto &[answer, option] : answers) {
         runner.addAnswer(answer);
-        EXPECT_EQ(utilities.dlgSaveChanges(std::nullopt, nullptr), option) << int(answer);
+        EXPECT_EQ(d.utilities.dlgSaveChanges(std::nullopt, nullptr), option) << int(answer);
     }
     ASSERT_EQ(runner.messages().size(), 4);
     const MessageRequest &asked = runner.messages().first();
@@ -256,14 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AskQuestion, without_the_dialog_is_not_confirmed)
 {
-    ScriptedDialogRunner runner;
-    DialogFactory none;
-    BugReportSources sources;
-    DialogUtilities utilities{runner, none, sources};
+    WithoutDialogs d;
     LogLines log;
     Logger::setLogWindow(&log);
     QString answer = u"Kept"_s;
-    EXPECT_FALSE(utilities.dlgAsk(u"Edit Job Name"_s, u"New Job Name"_s, answer));
+    EXPECT_FALSE(d.utilities.dlgAsk(u"Edit Job Name"_s, u"New Job Name"_s, answer));
     EXPECT_EQ(answer, u"Kept"_s);
     EXPECT_FALSE(log.lines.isEmpty()) << "the missing dialog is logged";
     Logger::reset();
