@@ -278,6 +278,28 @@ QPoint DialogUtilities::placementWithinParent(const QRect &parent, const QSize &
     return QPoint(static_cast<int>(left), static_cast<int>(top));
 }
 
+MessageRequest DialogUtilities::resetQuestion(const QString &things, const QString &olderCaption,
+                                             bool olderSettingsExist, QObject *parent)
+{
+    MessageRequest request;
+    request.icon = MessageIcon::Caution;
+    request.cancelVisible = true;
+    request.parent = parent;
+    if (olderSettingsExist) {
+        request.actionCaption = u"Factory Defaults"_s;
+        request.alternateVisible = true;
+        request.alternateCaption = olderCaption;
+        request.message = u"I found a preference file from an older version of QixNoterra. Do "
+                          u"you want to reset to these older %1, or reset to factory defaults?"_s
+                              .arg(things);
+    } else {
+        request.actionCaption = u"Reset"_s;
+        request.message
+            = u"Are you sure you want to reset your %1 to factory defaults?"_s.arg(things);
+    }
+    return request;
+}
+
 void DialogUtilities::positionWithinParentWindow(QWidget *dialog, const QWidget *parent)
 {
     QIX_ASSERT(dialog && parent, return);

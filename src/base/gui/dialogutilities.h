@@ -84,6 +84,11 @@ public:
     std::optional<QString> dlgSelectDocFile(bool anyFile);
     /// startFile may be empty. mediaTypes false offers any file alone.
     std::optional<QString> dlgSelectMediaFile(const QString &startFile, bool mediaTypes);
+    /// The question before a reset to factory defaults, of "preferences" or "shortcuts and
+    /// snippets"; with older settings found it offers them too, under olderCaption
+    /// (DialogAnswer::Alternate).
+    static MessageRequest resetQuestion(const QString &things, const QString &olderCaption,
+                                        bool olderSettingsExist, QObject *parent);
 
     // --- windows ---------------------------------------------------------------------------
     /// True when the application's front window is a modal dialog.

@@ -415,22 +415,8 @@ void EditShortcuts2Dialog::resetToDefaults()
     const bool older = m_services.olderPreferencesExist
                            ? m_services.olderPreferencesExist()
                            : Version2to3Migrator::version2PreferencesExist();
-    MessageRequest request;
-    request.icon = MessageIcon::Caution;
-    request.cancelVisible = true;
-    request.parent = this;
-    if (older) {
-        request.actionCaption = u"Factory Defaults"_s;
-        request.alternateVisible = true;
-        request.alternateCaption = u"Older Shortcuts"_s;
-        request.message = u"I found a preference file from an older version of QixNoterra. Do you "
-                          u"want to reset to these older shortcuts and snippets, or reset to "
-                          u"factory defaults?"_s;
-    } else {
-        request.actionCaption = u"Reset"_s;
-        request.message
-            = u"Are you sure you want to reset your shortcuts and snippets to factory defaults?"_s;
-    }
+    const MessageRequest request = DialogUtilities::resetQuestion(
+        u"shortcuts and snippets"_s, u"Older Shortcuts"_s, older, this);
     const DialogAnswer answer = m_services.runner.runMessage(request);
     if (answer == DialogAnswer::Action)
         mManager.reset();

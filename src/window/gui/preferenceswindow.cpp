@@ -147,22 +147,8 @@ void PreferencesWindow::resetDefaults()
     if (!preferences || !m_services.dialogs)
         return;
     const bool older = Version2to3Migrator::version2PreferencesExist();
-    MessageRequest request;
-    request.icon = MessageIcon::Caution;
-    request.cancelVisible = true;
-    request.parent = this;
-    if (older) {
-        request.actionCaption = u"Factory Defaults"_s;
-        request.alternateVisible = true;
-        request.alternateCaption = u"Older Preferences"_s;
-        request.message = u"I found a preference file from an older version of QixNoterra. Do "
-                          u"you want to reset to these older preferences, or reset to factory "
-                          u"defaults?"_s;
-    } else {
-        request.actionCaption = u"Reset"_s;
-        request.message = u"Are you sure you want to reset your preferences to factory "
-                          u"defaults?"_s;
-    }
+    const MessageRequest request
+        = DialogUtilities::resetQuestion(u"preferences"_s, u"Older Preferences"_s, older, this);
     switch (m_services.dialogs->runMessage(request)) {
     case DialogAnswer::Action:
         preferences->resetToDefaults();
