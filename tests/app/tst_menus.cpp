@@ -33,6 +33,9 @@ protected:
         f.settings.firstLibrary = false;
         f.hooks.targets.insert(Qix::MenuCommandTarget::BugReporter);
         f.hooks.targets.insert(Qix::MenuCommandTarget::Updater);
+        f.hooks.targets.insert(Qix::MenuCommandTarget::Library);
+        f.hooks.targets.insert(Qix::MenuCommandTarget::Models);
+        f.hooks.targets.insert(Qix::MenuCommandTarget::Backups);
         f.runStartup();
         window = f.app->doNewFile();
     }
@@ -65,13 +68,16 @@ const QStringList &always()
            u"ToolsShowFirstTimeWizard"_s};
     return names;
 }
-// Their window or dialog does not exist yet: never offered.
-const QStringList &missing()
+// The items that open a window or dialog of another part of the program: offered only while
+// the start-up answers for it.
+const QStringList &byTarget()
 {
     static const QStringList names
-        = {u"ToolsShowLibrary"_s,
-           u"ToolsManageWhisperModels"_s,
-           u"MediaShowRecentlyOpenedMedia"_s, u"ToolsShowBackups"_s};
+        = {u"ToolsShowLibrary"_s,     u"ToolsManageWhisperModels"_s, u"ToolsShowBackups"_s,
+           u"MediaShowRecentlyOpenedMedia"_s, u"MediaShowRecentTranscriptions"_s,
+           u"EditManageDevices"_s,    u"EditSetUpFootPedal"_s,       u"EditPreferences"_s,
+           u"HelpReportBug"_s,        u"HelpMakeSuggestion"_s,       u"AppleCheckforUpdates"_s,
+           u"ToolsShowFirstTimeWizard"_s};
     return names;
 }
 
@@ -80,11 +86,20 @@ TEST_F(AppMenus, with_no_dialog_in_front_the_application_items_are_enabled)
     pass(window);
     for (const QString &name : byDialog() + always())
         EXPECT_TRUE(enabled(name)) << name.toStdString();
-    for (const QString &name : missing())
-        EXPECT_FALSE(enabled(name)) << name.toStdString();
+    for (const QString &name : byTarget())
+        EXPECT_TRUE(enabled(name)) << name.toStdString();
     EXPECT_TRUE(enabled(u"FileClose"_s)) << "the document window's own";
     EXPECT_TRUE(enabled(u"FileSave"_s));
     EXPECT_FALSE(enabled(u"FileSaveAs"_s)) << "this window has no Save As yet";
+}
+
+TEST_F(AppMenus, an_item_whose_window_the_start_up_does_not_answer_for_is_not_offered)
+{
+    f.hooks.targets.clear();
+    pass(window);
+    for (const QString &name : byTarget())
+        EXPECT_FALSE(enabled(name)) << name.toStdString();
+    EXPECT_TRUE(enabled(u"ToolsShowStatus"_s)) << "the program's own window";
 }
 
 TEST_F(AppMenus, manage_usb_devices_opens_the_device_manager_once_the_devices_are_there)
