@@ -10,14 +10,13 @@
 #include "app/programpreferencesenvironment.h"
 #include "app/programsysteminformation.h"
 #include "app/quitsignals.h"
+#include "app/requirementscheck.h"
 #include "app/scheduler.h"
 #include "app/servicesettings.h"
 #include "app/startuphooks.h"
-#include "app/systemrequirements.h"
 #include "app/telemetry.h"
 #include "app/transcriptdocumentsource.h"
 #include "app/transcriptwindowfactory.h"
-#include "app/windowsrequirementsdialog.h"
 #include "base/appbroadcaster.h"
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogutilities.h"
@@ -153,6 +152,7 @@ struct QixApplication::Services
     ProgramStartupHooks hooks;
     TranscriptWindowFactory windows;
     ProcessCommandRunner commands;
+    RequirementsCheck requirements{commands};
     std::unique_ptr<TextAreaPlugin> textAreaPlugin;
     std::unique_ptr<App> app;
 };
@@ -174,6 +174,8 @@ QixApplication::QixApplication(int &argc, char **argv)
         setWindowIcon(*icon);
 
     Services &s = *m_services;
+    // The outside tools answer while the start-up goes on; nothing waits for them.
+    s.requirements.start();
     // The text-area plug-in, by absolute path from the program's folder, and the file types,
     // both before the application object exists.
     // Without it colouring still works; the failure is already logged.
@@ -183,13 +185,11 @@ QixApplication::QixApplication(int &argc, char **argv)
     s.scheduler.setExceptionHandler([this](std::exception_ptr error) { unhandledError(error); });
     AppServices services{s.scheduler, s.runner, s.dialogs, s.documents, s.settings, s.hooks};
     services.meetsSystemRequirements = [&s] {
-        const RequirementsStatus status
-            = SystemRequirements::evaluate(SystemRequirements::probe(s.commands));
         // The download pages are the maker's links under the service address of the
         // preferences (staging when asked for).
         const QixWeb web(s.settings.serverURL(),
                          [](const QUrl &address) { return QDesktopServices::openUrl(address); });
-        return WindowsRequirementsDialog::meetsWindowsRequirements(status, web);
+        return s.requirements.meets(web);
     };
     services.shiftHeld
         = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,7 @@
 
 namespace Qix {
 
-/// Runs a program with an argument list (never a shell) and gives its output; tests fake it.
+/// Runs a program with an argument list (never a shell) without waiting for it; tests fake it.
 class CommandRunner
 {
 public:
@@ -18,15 +20,26 @@ public:
         int exitCode = -1;
         QString text; ///< standard output and error
     };
+    using Done = std::function<void(const Output &)>;
     virtual ~CommandRunner();
-    virtual Output run(const QString &program, const QStringList &arguments, int timeoutMs) = 0;
+    /// Starts program; done runs once, later, on the calling thread's event loop, unless
+    /// context has gone by then.
+    virtual void start(const QString &program, const QStringList &arguments, int timeoutMs,
+                       QObject *context, Done done)
+        = 0;
 };
 
-/// QProcess; a program still running at the time limit is killed.
-class ProcessCommandRunner : public CommandRunner
+/// QProcess, asynchronous; a program still running at the time limit, or when the runner
+/// goes, is killed. Main thread.
+class ProcessCommandRunner : public QObject, public CommandRunner
 {
+    Q_OBJECT
+
 public:
-    Output run(const QString &program, const QStringList &arguments, int timeoutMs) override;
+    explicit ProcessCommandRunner(QObject *parent = nullptr);
+    ~ProcessCommandRunner() override;
+    void start(const QString &program, const QStringList &arguments, int timeoutMs,
+               QObject *context, Done done) override;
 };
 
 /// What the requirements check reads of the system.
@@ -64,6 +77,9 @@ struct RequirementsStatus
     /// The speech recognizer (qixwhisper) that transcription runs; like the audio tool, only
     /// a warning.
     bool hasRecognizer = false;
+    /// The audio tool and the recognizer have answered (or ran out of time); until then their
+    /// rows read as being checked.
+    bool toolsAnswered = true;
     /// Everything the program cannot run without.
     bool allMet() const { return hasWebView2 && (!windows || (hasWindows10 && hasDotNet)); }
 };
@@ -74,7 +90,9 @@ struct RequirementsStatus
 /// pass unseen).
 namespace SystemRequirements {
 
-inline constexpr int ToolTimeoutMs = 5000;
+/// How long a tool may take to say its version; nothing waits for it, so the limit only ends a
+/// tool that hangs.
+inline constexpr int ToolTimeoutMs = 30000;
 
 bool windowsVersionMeets(int major, int minor, int build);
 /// "Microsoft.NETCore.App 8." anywhere, any letter case.
@@ -83,10 +101,24 @@ bool webViewVersionMeets(const QString &version);
 /// Logs the DEBUG lines and decides each row; a missing audio tool is also a WARN line that
 /// names the package to install, a missing recognizer one that names its place.
 RequirementsStatus evaluate(const SystemFacts &facts);
-/// The facts of this system; runs the audio tool (program name from the preferences) and the
-/// recognizer with "--version" (AppLocations::whisperTool unless given).
-SystemFacts probe(CommandRunner &runner, const QString &audioTool = QStringLiteral("ffmpeg"),
-                  const std::optional<QString> &recognizer = {});
+/// The first half of evaluate: the rows the start-up needs (the system and its web engine);
+/// on Windows also .NET, whose answer is one of the tools'.
+RequirementsStatus evaluateSystem(const SystemFacts &facts);
+/// The second half: the rows of the tools, their lines logged now.
+void evaluateTools(const SystemFacts &facts, RequirementsStatus &status);
+
+/// The facts read without running anything: the system's version and the web engine's.
+SystemFacts probeSystem();
+/// The outside programs' part of the facts: the audio tool with "-version" and the recognizer
+/// (AppLocations::whisperTool unless given) with "--version" on Linux, "dotnet
+/// --list-runtimes" on Windows, all at once. done gets facts with only those fields set, once
+/// every program has ended or run out of time, unless context has gone.
+void probeTools(CommandRunner &runner, QObject *context,
+                std::function<void(const SystemFacts &)> done,
+                const QString &audioTool = QStringLiteral("ffmpeg"),
+                const std::optional<QString> &recognizer = {}, int timeoutMs = ToolTimeoutMs);
+/// Copies the fields probeTools sets from tools into facts.
+void mergeTools(SystemFacts &facts, const SystemFacts &tools);
 
 /// The locale identifier cut at its first "@".
 QString getLocale(const QString &identifier);

@@ -164,16 +164,21 @@ void WindowsRequirementsDialog::updateRequirements()
     m_downloadWebView->hide();
     m_webViewLabel->setText(QStringLiteral("Qt WebEngine runtime"));
     m_webViewHint->setVisible(!m_status.hasWebView2);
-    m_toolsStatus->setText(m_status.hasTools ? QStringLiteral("\u2705 OK")
-                                             : QStringLiteral("\u26A0\uFE0F Missing"));
-    m_toolsHint->setVisible(!m_status.hasTools);
-    m_recognizerStatus->setText(m_status.hasRecognizer ? QStringLiteral("\u2705 OK")
-                                                       : QStringLiteral("\u26A0\uFE0F Missing"));
-    m_recognizerHint->setVisible(!m_status.hasRecognizer);
+    // The tools answer in the background; their rows fill in when they have.
+    const bool answered = m_status.toolsAnswered;
+    const auto toolText = [answered](bool met) {
+        if (!answered)
+            return QStringLiteral("Checking\u2026");
+        return met ? QStringLiteral("\u2705 OK") : QStringLiteral("\u26A0\uFE0F Missing");
+    };
+    m_toolsStatus->setText(toolText(m_status.hasTools));
+    m_toolsHint->setVisible(answered && !m_status.hasTools);
+    m_recognizerStatus->setText(toolText(m_status.hasRecognizer));
+    m_recognizerHint->setVisible(answered && !m_status.hasRecognizer);
     QStringList packages;
     if (!m_status.hasWebView2)
         packages << QString::fromLatin1(s_webEnginePackage);
-    if (!m_status.hasTools)
+    if (answered && !m_status.hasTools)
         packages << QString::fromLatin1(OutsideTools::AudioToolPackage);
     QString text = QStringLiteral("Install the missing packages with the system's package "
                                   "manager, then start QixNoterra again.");

@@ -1,10 +1,13 @@
+#include "programrun.h"
 #include "support/printers.h"
 
 #include "app/appversion.h"
 #include "app/builtinpictures.h"
+#include "app/requirementscheck.h"
 #include "app/systemrequirements.h"
 #include "app/windowsrequirementsdialog.h"
 #include "base/util/qixweb.h"
+#include "controls/gui/customwebview.h"
 #include "storage/apppreferences.h"
 #include "storage/preferencesenvironment.h"
 #include "storage/logcapture.h"
@@ -12,7 +15,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -267,18 +274,40 @@ TEST(Requirements, linux_only_warns_without_the_speech_recognizer)
                              "\"/opt/qix/whisper-cli/qixwhisper\". Reinstall QixNoterra."));
 }
 
-// Answers every program from a table and records what ran, so the probe needs no real tools.
+// Answers every program from a table, from the event loop, and records what ran, so the probe
+// needs no real tools.
 class TableCommandRunner : public CommandRunner
 {
 public:
-    Output run(const QString &program, const QStringList &arguments, int) override
+    void start(const QString &program, const QStringList &arguments, int, QObject *context,
+               Done done) override
     {
         ran << (QStringList{program} + arguments).join(QLatin1Char(' '));
-        return answers.value(program);
+        QTimer::singleShot(0, context, [done, output = answers.value(program)] { done(output); });
     }
     QHash<QString, Output> answers;
     QStringList ran;
 };
+
+// The tool facts a probe hands on, once every program has answered.
+static std::optional<SystemFacts> probedTools(CommandRunner &runner, const QString &audioTool,
+                                              const std::optional<QString> &recognizer)
+{
+    QObject context;
+    std::optional<SystemFacts> tools;
+    int answers = 0;
+    SystemRequirements::probeTools(
+        runner, &context,
+        [&](const SystemFacts &facts) {
+            tools = facts;
+            ++answers;
+        },
+        audioTool, recognizer);
+    EXPECT_FALSE(tools) << "the answer comes from the event loop";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tools.has_value(); }, 20000));
+    EXPECT_EQ(answers, 1);
+    return tools;
+}
 
 TEST(Requirements, linux_probe_asks_the_recognizer_its_version)
 {
@@ -288,18 +317,22 @@ TEST(Requirements, linux_probe_asks_the_recognizer_its_version)
     TableCommandRunner runner;
     runner.answers[QStringLiteral("/x/qixwhisper")] = {true, 0, QStringLiteral("qixwhisper 3")};
     runner.answers[QStringLiteral("avconv")] = {true, 0, QStringLiteral("avconv 1")};
-    const SystemFacts facts
-        = SystemRequirements::probe(runner, QStringLiteral("avconv"), QStringLiteral("/x/qixwhisper"));
+    const std::optional<SystemFacts> facts
+        = probedTools(runner, QStringLiteral("avconv"), QStringLiteral("/x/qixwhisper"));
+    ASSERT_TRUE(facts);
     EXPECT_EQ(runner.ran, (QStringList{QStringLiteral("avconv -version"),
                                        QStringLiteral("/x/qixwhisper --version")}));
-    EXPECT_TRUE(facts.recognizerFinished);
-    EXPECT_EQ(facts.recognizerOutput, QStringLiteral("qixwhisper 3"));
+    EXPECT_TRUE(facts->recognizerFinished);
+    EXPECT_EQ(facts->recognizerOutput, QStringLiteral("qixwhisper 3"));
+    EXPECT_TRUE(facts->toolsFinished);
+    EXPECT_EQ(facts->toolsOutput, QStringLiteral("avconv 1"));
 
     // No resources folder, no recognizer: nothing to run, and the row is missing.
     TableCommandRunner none;
-    const SystemFacts missing = SystemRequirements::probe(none, QStringLiteral("ffmpeg"), QString());
+    const std::optional<SystemFacts> missing = probedTools(none, QStringLiteral("ffmpeg"), QString());
+    ASSERT_TRUE(missing);
     EXPECT_EQ(none.ran, QStringList{QStringLiteral("ffmpeg -version")});
-    EXPECT_FALSE(missing.recognizerFinished);
+    EXPECT_FALSE(missing->recognizerFinished);
 }
 
 TEST(Requirements, windows_needs_all_three_of_its_rows)
@@ -321,14 +354,40 @@ TEST(Requirements, windows_needs_all_three_of_its_rows)
 TEST(Requirements, the_audio_tool_runs_without_a_shell_and_with_a_time_limit)
 {
     ProcessCommandRunner runner;
+    QObject context;
+    struct Answer
+    {
+        int count = 0;
+        CommandRunner::Output output;
+    };
+    Answer injected, slow, quick, gone;
+    auto into = [](Answer &answer) {
+        return [&answer](const CommandRunner::Output &output) {
+            ++answer.count;
+            answer.output = output;
+        };
+    };
     // A shell would run the second command; as one program name it cannot start.
-    const auto injected = runner.run(QStringLiteral("true; false"), {}, 2000);
-    EXPECT_FALSE(injected.finished);
-    const auto slow = runner.run(QStringLiteral("sleep"), {QStringLiteral("10")}, 200);
-    EXPECT_FALSE(slow.finished);
-    const auto quick = runner.run(QStringLiteral("echo"), {QStringLiteral("a;b")}, 2000);
-    EXPECT_TRUE(quick.finished);
-    EXPECT_EQ(quick.text.trimmed(), QStringLiteral("a;b"));
+    runner.start(QStringLiteral("true; false"), {}, 20000, &context, into(injected));
+    runner.start(QStringLiteral("sleep"), {QStringLiteral("30")}, 200, &context, into(slow));
+    runner.start(QStringLiteral("echo"), {QStringLiteral("a;b")}, 20000, &context, into(quick));
+    EXPECT_EQ(injected.count + slow.count + quick.count, 0) << "the runner never waits";
+    QTRY_VERIFY_WITH_TIMEOUT(injected.count && slow.count && quick.count, 20000);
+    EXPECT_FALSE(injected.output.finished);
+    EXPECT_FALSE(slow.output.finished);
+    EXPECT_TRUE(quick.output.finished);
+    EXPECT_EQ(quick.output.text.trimmed(), QStringLiteral("a;b"));
+    // Each answers once, whatever came after its first answer; nothing is left running.
+    QTRY_VERIFY_WITH_TIMEOUT(runner.findChildren<QProcess *>().isEmpty(), 20000);
+    EXPECT_EQ(injected.count + slow.count + quick.count, 3);
+
+    // A receiver that has gone hears nothing; the runner kills what it still runs.
+    {
+        QObject shortLived;
+        runner.start(QStringLiteral("sleep"), {QStringLiteral("30")}, 200, &shortLived, into(gone));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(runner.findChildren<QProcess *>().isEmpty(), 20000);
+    EXPECT_EQ(gone.count, 0);
 }
 
 TEST(Requirements, windows_dialog_offers_the_maker_download_links_for_the_missing)
@@ -410,4 +469,127 @@ TEST(Requirements, locale_is_cut_at_the_first_at_sign)
     EXPECT_EQ(SystemRequirements::getLocale(QStringLiteral("de_DE@euro")), QStringLiteral("de_DE"));
     EXPECT_EQ(SystemRequirements::getLocale(QStringLiteral("en_US")), QStringLiteral("en_US"));
     EXPECT_EQ(SystemRequirements::getLocale(QString()), QString());
+}
+
+// An audio tool and a recognizer that answer only once the test lets them: the first as an
+// ffmpeg that works (unless told otherwise), the second as a recognizer that fails.
+struct HeldTools
+{
+    explicit HeldTools(const QByteArray &ffmpegAnswer = "echo 'ffmpeg version 9'\nexit 0\n")
+    {
+        write(QStringLiteral("ffmpeg"), ffmpegAnswer);
+        write(QStringLiteral("qixwhisper"), "echo 'cannot run' >&2\nexit 3\n");
+    }
+    void write(const QString &name, const QByteArray &answer)
+    {
+        QFile script(dir.filePath(name));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\ntouch \"$0.started\"\nn=0\nwhile [ ! -e '"
+                     + dir.filePath(QStringLiteral("release")).toUtf8()
+                     + "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n" + answer);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    bool started() const
+    {
+        return QFile::exists(path(QStringLiteral("ffmpeg.started")))
+               && QFile::exists(path(QStringLiteral("qixwhisper.started")));
+    }
+    void release() const
+    {
+        QFile flag(path(QStringLiteral("release")));
+        flag.open(QIODevice::WriteOnly);
+    }
+    QTemporaryDir dir;
+};
+
+static const QString s_recognizerWarning = QStringLiteral(
+    "WARN [requirements] Transcription needs the speech recognizer qixwhisper, which does not run "
+    "from \"%1\". Reinstall QixNoterra.");
+
+TEST(RequirementsCheck, the_start_up_goes_on_while_the_tools_have_not_answered)
+{
+    if (!CustomWebView::isAvailable())
+        GTEST_SKIP() << "no web engine runtime here";
+    LogCapture log;
+    HeldTools tools;
+    ProcessCommandRunner runner;
+    RequirementsCheck check(runner);
+    const QixWeb web(AppPreferences::productionServerURL(), [](const QUrl &) { return false; });
+    check.start(tools.path(QStringLiteral("ffmpeg")), tools.path(QStringLiteral("qixwhisper")),
+                60000);
+    QTRY_VERIFY_WITH_TIMEOUT(tools.started(), 20000);
+
+    EXPECT_TRUE(check.meets(web, [](QDialog &) { ADD_FAILURE() << "nothing required is missing"; }));
+    // A window shows and paints while both tools still hold their answers.
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+    EXPECT_FALSE(check.toolsAnswered());
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("WARN")).isEmpty());
+
+    QSignalSpy checked(&check, &RequirementsCheck::toolsChecked);
+    tools.release();
+    QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 20000);
+    EXPECT_TRUE(check.status().hasTools);
+    EXPECT_FALSE(check.status().hasRecognizer);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("WARN")),
+              QStringList{s_recognizerWarning.arg(tools.path(QStringLiteral("qixwhisper")))});
+    EXPECT_EQ(log.lines().filter(QStringLiteral("Audio tool")),
+              QStringList{QStringLiteral("DEBUG [requirements] Audio tool: ffmpeg version 9")});
+}
+
+TEST(RequirementsCheck, the_dialog_fills_in_the_tool_rows_when_they_answer)
+{
+    LogCapture log;
+    HeldTools tools;
+    // No web engine: the dialog comes at once, before the tools have answered.
+    const QByteArray saved = qgetenv("QTWEBENGINEPROCESS_PATH");
+    qputenv("QTWEBENGINEPROCESS_PATH", tools.path(QStringLiteral("no-such-helper")).toUtf8());
+    ProcessCommandRunner runner;
+    RequirementsCheck check(runner);
+    const QixWeb web(AppPreferences::productionServerURL(), [](const QUrl &) { return false; });
+    check.start(tools.path(QStringLiteral("ffmpeg")), tools.path(QStringLiteral("qixwhisper")),
+                60000);
+    bool shown = false;
+    EXPECT_FALSE(check.meets(web, [&](QDialog &dialog) {
+        shown = true;
+        auto &d = static_cast<WindowsRequirementsDialog &>(dialog);
+        EXPECT_EQ(d.webViewStatus()->text(), QStringLiteral("\u274C Missing"));
+        EXPECT_EQ(d.toolsStatus()->text(), QStringLiteral("Checking\u2026"));
+        EXPECT_EQ(d.recognizerStatus()->text(), QStringLiteral("Checking\u2026"));
+        EXPECT_TRUE(d.recognizerHint()->isHidden());
+        EXPECT_TRUE(d.toolsHint()->isHidden());
+        tools.release();
+        QTRY_COMPARE_WITH_TIMEOUT(d.recognizerStatus()->text(),
+                                  QStringLiteral("\u26A0\uFE0F Missing"), 20000);
+        EXPECT_FALSE(d.recognizerHint()->isHidden());
+        EXPECT_EQ(d.toolsStatus()->text(), QStringLiteral("\u2705 OK"));
+        EXPECT_TRUE(d.toolsHint()->isHidden());
+    }));
+    qputenv("QTWEBENGINEPROCESS_PATH", saved);
+    if (saved.isEmpty())
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(log.lines().filter(QStringLiteral("WARN")),
+              QStringList{s_recognizerWarning.arg(tools.path(QStringLiteral("qixwhisper")))});
+}
+
+TEST(RequirementsCheck, the_program_shows_its_windows_before_the_audio_tool_answers)
+{
+    HeldTools tools("exit 1\n");
+    QixTest::ProgramRun run;
+    run.writeUsedSettings();
+    run.env.insert(QStringLiteral("PATH"),
+                   tools.dir.path() + QLatin1Char(':') + run.env.value(QStringLiteral("PATH")));
+    // The start-up ends, its windows shown, while ffmpeg still holds its answer.
+    ASSERT_TRUE(run.start()) << run.logText().toStdString();
+    EXPECT_TRUE(QFile::exists(tools.path(QStringLiteral("ffmpeg.started"))));
+    const QString missing = QStringLiteral("WARN [requirements] Transcription needs ffmpeg");
+    EXPECT_FALSE(run.logText().contains(missing)) << run.logText().toStdString();
+    tools.release();
+    EXPECT_TRUE(run.waitForLog(missing)) << run.logText().toStdString();
+    EXPECT_TRUE(run.quit());
 }
