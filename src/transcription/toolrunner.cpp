@@ -29,6 +29,7 @@ bool ToolRunner::start(const QString &program, const QStringList &arguments)
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setProcessEnvironment(m_environment);
     QProcess *process = m_process;
     connect(process, &QProcess::readyReadStandardOutput, this, [this, process, run] {
         if (run == m_run && process == m_process)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ public:
     explicit ToolRunner(QObject *parent = nullptr);
     ~ToolRunner() override;
 
+    /// The environment of the children started from now on; the program's own by default.
+    void setEnvironment(const QProcessEnvironment &environment) { m_environment = environment; }
     /// Starts the program; does nothing while a child still runs (then returns false).
     bool start(const QString &program, const QStringList &arguments);
     bool isRunning() const;
@@ -45,6 +48,7 @@ private:
     void finish(int exitCode);
 
     QProcess *m_process = nullptr;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     QString m_error;
     quint64 m_run = 0;
     bool m_running = false;

@@ -7,6 +7,7 @@
 #include "base/util/outsidetools.h"
 #include "base/util/textutilities.h"
 #include "media/wavheader.h"
+#include "transcription/recognizerenvironment.h"
 #include "transcription/recognizeroutput.h"
 #include "transcription/recognizerresult.h"
 #include "transcription/speechmodellookup.h"
@@ -74,6 +75,8 @@ WhisperJobProcessor::WhisperJobProcessor(WhisperJobSink &sink, const SpeechModel
     , m_transcodeShell(new ToolRunner(this))
     , m_whisperShell(new ToolRunner(this))
 {
+    m_whisperShell->setEnvironment(
+        RecognizerEnvironment::forChild(QProcessEnvironment::systemEnvironment()));
     m_retryTimer.setSingleShot(true);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] {
         if (m_state == JobState::Transcoding)

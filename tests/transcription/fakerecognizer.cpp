@@ -1,6 +1,7 @@
 // Stands in for qixwhisper where the real recognizer cannot be made to fail on purpose. It takes
 // the recognizer's command line and, after it, what to do:
 //   --say TEXT     print TEXT and a line feed (any number of times)
+//   --say-env NAME print "NAME=value" from its environment, "NAME unset" without it
 //   --write FILE   copy FILE byte for byte to the -o file
 //   --exit N       exit with N (default 0)
 #include <QByteArray>
@@ -26,6 +27,14 @@ int main(int argc, char **argv)
             source = value;
         } else if (option == QLatin1String("--exit")) {
             exitCode = value.toInt();
+        } else if (option == QLatin1String("--say-env")) {
+            const QByteArray name = value.toUtf8();
+            const QByteArray line = qEnvironmentVariableIsSet(name.constData())
+                                        ? name + '=' + qgetenv(name.constData())
+                                        : name + " unset";
+            std::fputs(line.constData(), stdout);
+            std::fputs("\n", stdout);
+            std::fflush(stdout);
         } else if (option == QLatin1String("--say")) {
             std::fputs(value.toUtf8().constData(), stdout);
             std::fputs("\n", stdout);

@@ -1,6 +1,8 @@
 // The real recognizer on the tiny zero-weight models and WAV files made by ffmpeg.
 #include "support/printers.h"
 
+#include "transcription/recognizerenvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -63,8 +66,17 @@ protected:
 
     static ToolRun run(const QStringList &arguments)
     {
+        return runAsGiven(oneThread(arguments));
+    }
+
+    // With the arguments as they are: the tool chooses its threads itself.
+    static ToolRun runAsGiven(const QStringList &arguments,
+                              const QProcessEnvironment &environment
+                              = QProcessEnvironment::systemEnvironment())
+    {
         QProcess tool;
-        tool.start(QStringLiteral(QIXWHISPER_PATH), oneThread(arguments));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(QIXWHISPER_PATH), arguments);
         tool.waitForFinished(ToolLimitMs);
         return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
                 tool.readAllStandardOutput(), tool.readAllStandardError()};
@@ -126,6 +138,36 @@ TEST_F(QixWhisperTool, bad_arguments_exit_2)
     const ToolRun version = run({u"--version"_s});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.contains("whisper.cpp 1.9.1"));
+}
+
+TEST_F(QixWhisperTool, says_how_many_threads_it_runs_and_how_its_workers_wait)
+{
+    QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    own.remove(u"GOMP_SPINCOUNT"_s);
+    own.remove(u"OMP_WAIT_POLICY"_s);
+    // As the program runs it, and as a user would without the program.
+    const ToolRun program
+        = runAsGiven({u"--version"_s}, Qix::RecognizerEnvironment::forChild(own));
+    const ToolRun bare = runAsGiven({u"--version"_s}, own);
+    const QByteArray openMp = QIX_GGML_OPENMP ? "OpenMP" : "ggml's thread pool";
+    EXPECT_TRUE(program.out.contains("workers wait: " + openMp)) << program.out.toStdString();
+    if (QIX_GGML_OPENMP) {
+        EXPECT_TRUE(program.out.contains("spinning 1000 rounds, then sleeping (GOMP_SPINCOUNT)"))
+            << program.out.toStdString();
+        EXPECT_TRUE(bare.out.contains("(its default)")) << bare.out.toStdString();
+    }
+
+    // The test model is too narrow for a second thread; an explicit count is kept.
+    const QStringList clip{u"-m"_s, TINY_MODEL, u"-l"_s, u"en"_s, u"-nf"_s, u"-bs"_s, u"1"_s,
+                           u"-o"_s, out(), u"-f"_s, s_clip};
+    const ToolRun chosen = runAsGiven(clip, Qix::RecognizerEnvironment::forChild(own));
+    EXPECT_EQ(chosen.exitCode, 0);
+    EXPECT_TRUE(chosen.err.contains("qixwhisper: 1 thread (chosen; a model 64 wide"))
+        << chosen.err.toStdString();
+    EXPECT_TRUE(chosen.err.contains("GOMP_SPINCOUNT") == bool(QIX_GGML_OPENMP));
+    const ToolRun asked = runAsGiven(clip + QStringList{u"-t"_s, u"2"_s});
+    EXPECT_EQ(asked.exitCode, 0);
+    EXPECT_TRUE(asked.err.contains("qixwhisper: 2 threads (as asked")) << asked.err.toStdString();
 }
 
 TEST_F(QixWhisperTool, failures_exit_1_and_leave_no_result_file)

@@ -356,6 +356,18 @@ INSTANTIATE_TEST_SUITE_P(
                        QString(), false, Mended}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(ProcessorTest, the_recognizer_runs_with_threads_that_sleep_soon)
+{
+    // The program's own environment holds no wait policy in this test.
+    qunsetenv("GOMP_SPINCOUNT");
+    qunsetenv("OMP_WAIT_POLICY");
+    settings.recognizer = QStringLiteral(FAKE_RECOGNIZER_PATH);
+    ASSERT_TRUE(run(jobFor(s_short, u"--say-env GOMP_SPINCOUNT --say-env OMP_WAIT_POLICY"_s)));
+    EXPECT_TRUE(processor().logLines().contains(u"GOMP_SPINCOUNT=1000"_s))
+        << processor().logLines().join(u'\n').toStdString();
+    EXPECT_TRUE(processor().logLines().contains(u"OMP_WAIT_POLICY unset"_s));
+}
+
 // --- failures before or between the programs --------------------------------------------------
 
 struct SetupCase

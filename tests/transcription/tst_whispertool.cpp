@@ -1,6 +1,8 @@
 #include "transcription/tool/wavaudio.h"
 #include "transcription/tool/whisperarguments.h"
 #include "transcription/tool/whisperoutput.h"
+#include "transcription/tool/whisperthreads.h"
+#include "transcription/recognizerenvironment.h"
 
 #include "support/printers.h"
 
@@ -9,6 +11,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -69,6 +72,100 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   u"missing -o"_s}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// --- threads ---------------------------------------------------------------------------------
+
+struct ThreadsCase
+{
+    const char *name;
+    int cores;
+    int width;
+    int threads;
+};
+
+class WhisperToolThreads : public testing::TestWithParam<ThreadsCase>
+{
+};
+
+TEST_P(WhisperToolThreads, follow_the_cores_and_the_model_width)
+{
+    const ThreadsCase &c = GetParam();
+    EXPECT_EQ(WhisperThreads::defaultThreads(c.cores, c.width), c.threads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transcription, WhisperToolThreads,
+    testing::Values(ThreadsCase{"test_model_on_many_cores", 16, 64, 1},
+                    ThreadsCase{"tiny_model_capped", 16, 384, 4},
+                    ThreadsCase{"large_model_capped", 64, 1280, 4},
+                    ThreadsCase{"two_cores", 2, 512, 2},
+                    ThreadsCase{"one_core", 1, 1280, 1},
+                    ThreadsCase{"narrow_model", 8, 200, 2},
+                    ThreadsCase{"nothing_known", 0, 0, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WhisperToolThreads, count_physical_cores_not_hardware_threads)
+{
+    QTemporaryDir root;
+    // Four CPUs: 0 and 2 share a core, 1 is alone on its own (older kernels name the file
+    // differently), 3 tells nothing.
+    const auto topology = [&](int cpu, const char *file, const QByteArray &siblings) {
+        const QString folder = root.filePath(u"cpu%1/topology"_s.arg(cpu));
+        QDir().mkpath(folder);
+        QFile out(folder + u'/' + QLatin1String(file));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(siblings + '\n');
+    };
+    topology(0, "core_cpus_list", "0,2");
+    topology(2, "core_cpus_list", "0,2");
+    topology(1, "thread_siblings_list", "1");
+    EXPECT_EQ(WhisperThreads::physicalCores({0, 1, 2, 3}, root.path()), 3);
+    EXPECT_EQ(WhisperThreads::physicalCores({0, 2}, root.path()), 1);
+    EXPECT_EQ(WhisperThreads::physicalCores({}, root.path()), 1);
+    EXPECT_GE(WhisperThreads::physicalCores(), 1);
+}
+
+TEST(WhisperToolThreads, the_wait_is_described_as_the_environment_sets_it)
+{
+    struct Case
+    {
+        bool openMp;
+        QStringList variables;
+        QString description;
+    };
+    const Case cases[] = {
+        {true, {}, u"OpenMP, spinning 300000 rounds, then sleeping (its default)"_s},
+        {true, {u"GOMP_SPINCOUNT=1000"_s},
+         u"OpenMP, spinning 1000 rounds, then sleeping (GOMP_SPINCOUNT)"_s},
+        {true, {u"OMP_WAIT_POLICY=PASSIVE"_s},
+         u"OpenMP, sleeping at once (OMP_WAIT_POLICY=passive)"_s},
+        {true, {u"OMP_WAIT_POLICY=active"_s, u"GOMP_SPINCOUNT=50"_s},
+         u"OpenMP, spinning 50 rounds, then sleeping (GOMP_SPINCOUNT)"_s},
+        {false, {u"GOMP_SPINCOUNT=1000"_s}, u"ggml's thread pool, spinning at each barrier"_s},
+    };
+    for (const Case &c : cases) {
+        QProcessEnvironment environment;
+        for (const QString &variable : c.variables)
+            environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        EXPECT_EQ(WhisperThreads::waitDescription(c.openMp, environment), c.description)
+            << c.variables.join(u' ').toStdString();
+    }
+}
+
+TEST(WhisperToolThreads, the_child_sleeps_soon_unless_the_user_chose_a_wait)
+{
+    QProcessEnvironment plain;
+    plain.insert(u"PATH"_s, u"/usr/bin"_s);
+    const QProcessEnvironment child = RecognizerEnvironment::forChild(plain);
+    EXPECT_EQ(child.value(u"GOMP_SPINCOUNT"_s), u"1000"_s);
+    EXPECT_EQ(child.value(u"PATH"_s), u"/usr/bin"_s);
+    for (const QString &chosen : {u"GOMP_SPINCOUNT"_s, u"OMP_WAIT_POLICY"_s}) {
+        QProcessEnvironment own = plain;
+        own.insert(chosen, u"7"_s);
+        const QProcessEnvironment kept = RecognizerEnvironment::forChild(own);
+        EXPECT_EQ(kept, own) << chosen.toStdString();
+    }
+}
 
 // --- output
 // ---------------------------------------------------------------------------------------

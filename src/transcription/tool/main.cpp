@@ -6,11 +6,13 @@
 #include "transcription/tool/whisperarguments.h"
 #include "transcription/tool/whispermodelcheck.h"
 #include "transcription/tool/whisperoutput.h"
+#include "transcription/tool/whisperthreads.h"
 
 #include <whisper.h>
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 
@@ -47,6 +49,17 @@ void onNewSegments(whisper_context *context, whisper_state *, int count, void *d
     }
 }
 
+// Whether ggml was built on OpenMP, as its CPU back end reports it.
+bool usesOpenMp()
+{
+    return QByteArray(whisper_print_system_info()).contains("OPENMP = 1");
+}
+
+QString waitDescription()
+{
+    return WhisperThreads::waitDescription(usesOpenMp(), QProcessEnvironment::systemEnvironment());
+}
+
 int fail(const QString &message, int code)
 {
     std::fprintf(stderr, "qixwhisper: %s\n", qPrintable(message));
@@ -68,6 +81,10 @@ int main(int argc, char **argv)
     const WhisperArguments &args = *parsed;
     if (args.version) {
         std::printf("qixwhisper %s (whisper.cpp %s)\n", QIX_VERSION_STRING, whisper_version());
+        std::printf("threads: %d physical cores, at most %d, one per %d of the model's width; "
+                    "workers wait: %s\n",
+                    WhisperThreads::physicalCores(), WhisperThreads::MaxThreads,
+                    WhisperThreads::StatesPerThread, qPrintable(waitDescription()));
         return 0;
     }
 
@@ -93,7 +110,15 @@ int main(int argc, char **argv)
         args.beamSize > 1 ? WHISPER_SAMPLING_BEAM_SEARCH : WHISPER_SAMPLING_GREEDY);
     const QByteArray language = args.language.toUtf8();
     const QByteArray prompt = args.prompt.toUtf8();
-    params.n_threads = args.threads;
+    const int cores = WhisperThreads::physicalCores();
+    const int width = whisper_model_n_audio_state(context);
+    params.n_threads
+        = args.threads > 0 ? args.threads : WhisperThreads::defaultThreads(cores, width);
+    std::fprintf(stderr, "qixwhisper: %d thread%s (%s; a model %d wide, %d physical cores); "
+                 "workers wait: %s\n",
+                 params.n_threads, params.n_threads == 1 ? "" : "s",
+                 args.threads > 0 ? "as asked" : "chosen", width, cores,
+                 qPrintable(waitDescription()));
     params.language = language.constData();
     params.translate = args.translate;
     params.beam_search.beam_size = args.beamSize;

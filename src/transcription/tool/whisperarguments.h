@@ -20,7 +20,8 @@ struct WhisperArguments
     bool translate = false;
     QString output;
     QString wav;
-    int threads = 4;
+    /// 0 when -t is not given: the tool chooses (WhisperThreads).
+    int threads = 0;
     int beamSize = 5;
     int bestOf = 5;
     bool noFallback = false;
