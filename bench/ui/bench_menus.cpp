@@ -86,6 +86,9 @@ void BM_MenuKeyToHandler(benchmark::State &state)
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
     if (w.handled != qint64(state.iterations()))
         state.SkipWithError("the key did not reach its handler");
@@ -105,6 +108,11 @@ void BM_OpenEditMenu(benchmark::State &state)
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
+        // Between two openings the event loop runs, as it does for a user: what a closing
+        // menu posts is handled, not heaped up for the next opening to search through.
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
     }
     report(state, micros);
 }

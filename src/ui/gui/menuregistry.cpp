@@ -278,7 +278,7 @@ void MenuRegistry::syncAction(QAction *action, const MenuItem &item) const
     const QString caption = item.isSeparator() ? QString() : item.caption();
     if (action->text() != caption)
         action->setText(caption);
-    const QKeySequence keys = keySequence(item.key());
+    const QKeySequence keys = keysOf(item.key());
     if (action->shortcut() != keys)
         action->setShortcut(keys);
     if (action->isVisible() != item.isVisible())
@@ -323,6 +323,15 @@ QKeySequence MenuRegistry::keySequence(const QString &keyText)
     if (key.key.size() == 1)
         return QKeySequence(QKeyCombination(modifiers, Qt::Key(key.key.at(0).unicode())));
     return QKeySequence::fromString(key.portableText(), QKeySequence::PortableText);
+}
+
+QKeySequence MenuRegistry::keysOf(const QString &keyText) const
+{
+    // Every pass syncs every shown item; a key text is read once, however many windows ask.
+    auto found = m_keySequences.constFind(keyText);
+    if (found == m_keySequences.constEnd())
+        found = m_keySequences.insert(keyText, keySequence(keyText));
+    return *found;
 }
 
 // --- bars ---------------------------------------------------------------------------------
@@ -458,7 +467,7 @@ void MenuRegistry::refreshRevision()
     m_model->forEach([this](MenuItem &item) {
         if (!item.isCommand() || item.key().isEmpty() || !item.isVisible())
             return;
-        const QKeySequence keys = keySequence(item.key());
+        const QKeySequence keys = keysOf(item.key());
         if (!keys.isEmpty() && !m_keys.contains(keys[0].toCombined()))
             m_keys.insert(keys[0].toCombined(), &item);
     });

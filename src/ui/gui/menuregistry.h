@@ -105,6 +105,8 @@ private:
     void syncAction(QAction *action, const MenuItem &item) const;
     static void syncMenuAction(QMenu *menu, const MenuItem &item);
     Bar *barOf(const QWidget *window) const;
+    /// keySequence(keyText), read once per text.
+    QKeySequence keysOf(const QString &keyText) const;
     MenuItem *itemForKey(int combination);
     bool controlKeepsKey(QWidget *focus, const MenuItem &item,
                          const MenuRouter::Chain &chain) const;
@@ -124,6 +126,7 @@ private:
     std::vector<std::unique_ptr<Bar>> m_bars;
     QHash<QMenu *, MenuView> m_menus;
     QHash<int, MenuItem *> m_keys;
+    mutable QHash<QString, QKeySequence> m_keySequences;
     quint64 m_syncedRevision = ~quint64(0);
     QPointer<QWidget> m_menuWindow;
     quint64 m_menuGeneration = 0;
