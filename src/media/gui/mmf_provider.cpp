@@ -78,6 +78,10 @@ MMF_Provider::MMF_Provider(const MediaSource &source, QObject *videoOutput, QWid
     connect(m_player.get(), &QMediaPlayer::hasAudioChanged, this, refresh);
     connect(m_player.get(), &QMediaPlayer::hasVideoChanged, this, refresh);
     connect(m_player.get(), &QMediaPlayer::seekableChanged, this, refresh);
+    connect(m_player.get(), &QMediaPlayer::hasVideoChanged, this, [this](bool video) {
+        if (video && loadState() == LoadState::Loaded)
+            showFirstFrame();
+    });
 
     readFileHeaders();
     const QUrl url = mediaUrl(source);
@@ -144,12 +148,28 @@ void MMF_Provider::onMediaStatus(QMediaPlayer::MediaStatus status)
         showCanvases(true);
     else if (loadState() == LoadState::Error)
         showCanvases(false);
+    if (status == QMediaPlayer::LoadedMedia)
+        showFirstFrame();
     if (status == QMediaPlayer::EndOfMedia) {
         m_atEnd = true;
         const int s = currentState().logicalState;
         if (s == MediaState::Play || s == MediaState::FastForward)
             doCommand(RemoteCommand{MediaState::Stop, {}});
     }
+}
+
+void MMF_Provider::showFirstFrame()
+{
+    // A loaded player stays stopped and drops its frames, so the canvas would be black until
+    // the first play. Paused, it shows the frame where it stands, and after each seek the frame
+    // there, as a player does; playing and pausing work from there as from a stop.
+    if (!m_player || !m_player->hasVideo()
+        || m_player->playbackState() != QMediaPlayer::StoppedState)
+        return;
+    const int state = currentState().logicalState;
+    if (state == MediaState::Play || state == MediaState::FastForward)
+        return;
+    m_player->pause();
 }
 
 void MMF_Provider::showCanvases(bool opened)

@@ -70,6 +70,8 @@ private:
     void onFrame(const QVideoFrame &frame);
     void readFileHeaders();
     void showCanvases(bool opened);
+    /// Puts a loaded video's player into pause, which shows its frame.
+    void showFirstFrame();
     static const MediaClock &systemClock();
 
     std::unique_ptr<QAudioOutput> m_audio;

@@ -11,10 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QSet>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <cstdlib>
 
 using namespace Qix;
 using namespace Qt::StringLiterals;
@@ -116,4 +122,60 @@ TEST_F(PaneMedia, a_missing_file_shows_the_overlay_instead_of_the_video)
     EXPECT_TRUE(pane->MMF_Canvas()->isHidden());
     EXPECT_FALSE(pane->IdleTimer()->isActive());
     EXPECT_EQ(pane->TimeBar()->y(), 24 + pane->MessageCanvas()->height());
+}
+
+// A video whose first second is red and whose second is blue; empty without ffmpeg and H.264.
+static QString redThenBlue(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(u"red then blue.mp4"_s);
+    const bool made = makeMedia(
+        u"ffmpeg"_s, {u"-y"_s, u"-loglevel"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                      u"color=c=red:s=320x240:r=25:d=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                      u"color=c=blue:s=320x240:r=25:d=1"_s, u"-filter_complex"_s,
+                      u"[0:v][1:v]concat=n=2:v=1:a=0"_s, u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s,
+                      u"yuv420p"_s, path});
+    return made ? path : QString();
+}
+
+// The colour the canvas shows in its middle, as painted.
+static QColor middleOf(const MMF_Canvas &canvas)
+{
+    const QImage shot = const_cast<MMF_Canvas &>(canvas).grab().toImage();
+    return shot.isNull() ? QColor() : shot.pixelColor(shot.width() / 2, shot.height() / 2);
+}
+
+static bool isNear(const QColor &colour, int red, int green, int blue)
+{
+    return colour.isValid() && std::abs(colour.red() - red) < 60
+           && std::abs(colour.green() - green) < 60 && std::abs(colour.blue() - blue) < 60;
+}
+
+TEST_F(PaneMedia, a_loaded_video_shows_its_first_frame_before_any_play)
+{
+    const QString video = redThenBlue(files->dir);
+    if (video.isEmpty())
+        GTEST_SKIP() << "ffmpeg with an H.264 encoder is not installed";
+    auto pane = open(video);
+    ASSERT_TRUE(loaded);
+    const MMF_Canvas &canvas = *pane->MMF_Canvas();
+    ASSERT_TRUE(waitFor([&] { return isNear(middleOf(canvas), 255, 0, 0); }))
+        << "the canvas shows " << middleOf(canvas).name().toStdString();
+    EXPECT_FALSE(pane->RemotePlayPauseBtn()->showPause()) << "nothing plays";
+    EXPECT_EQ(pane->getProvider()->currentState().logicalState, MediaState::Stop);
+    EXPECT_LT(pane->adjustedCurrentTime().getSeconds(), 0.1);
+    // With QIX_SHOT_DIR set, the pane as the user sees it is kept there.
+    if (const QString folder = qEnvironmentVariable("QIX_SHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(pane->grab().save(folder + u"/mediapane-first-frame.png"_s));
+    }
+
+    // Still not playing, a move shows the frame there.
+    pane->setAdjustedCurrentTime(TimeCode::fromSeconds(1.5));
+    ASSERT_TRUE(waitFor([&] { return isNear(middleOf(canvas), 0, 0, 255); }))
+        << "the canvas shows " << middleOf(canvas).name().toStdString();
+    EXPECT_FALSE(pane->RemotePlayPauseBtn()->showPause());
+
+    // And playing goes on from there to the end.
+    QTest::mouseClick(pane->RemotePlayPauseBtn(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 42));
+    ASSERT_TRUE(waitFor([&] { return pane->adjustedCurrentTime().getSeconds() > 1.7; }));
 }
