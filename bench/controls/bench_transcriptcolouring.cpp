@@ -14,6 +14,7 @@
 #include "controls/transcriptsyntaxmanager.h"
 #include "storage/apppreferences.h"
 #include "transcript/transcriptparser.h"
+#include "support/guibenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -275,11 +276,5 @@ BENCHMARK(Opening)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QixBench::runWithApplication(argc, argv);
 }

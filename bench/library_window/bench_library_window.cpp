@@ -9,6 +9,7 @@
 #include "library/gui/librarydatabasewindow.h"
 #include "library/librarydatabase.h"
 #include "library/libraryurl.h"
+#include "support/guibenchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -183,12 +184,6 @@ BENCHMARK(ChangeToDrawnList)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     CustomWebView::prepareEngine();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QixBench::runWithApplication(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "transcript/documentpreferences.h"
 #include "transcript/documentservices.h"
 #include "transcript/transcriptdocument.h"
+#include "support/guibenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -133,14 +134,8 @@ BENCHMARK(BM_TimelinePressToSeek);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The timeline is measured as a double-resolution screen draws it.
     if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
         qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QixBench::runWithApplication(argc, argv);
 }

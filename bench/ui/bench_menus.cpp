@@ -4,6 +4,7 @@
 #include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
+#include "support/guibenchmark.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -122,13 +123,7 @@ BENCHMARK(BM_OpenEditMenu)->Arg(1)->Arg(20);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // The offscreen platform says on every popup that it cannot grab the keyboard.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QixBench::runWithApplication(argc, argv);
 }

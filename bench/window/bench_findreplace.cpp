@@ -10,6 +10,7 @@
 // Find Next through the same text, per hit, and from the top to the last hit: reported.
 #include "controls/gui/transcriptfield.h"
 #include "window/gui/searchoptions.h"
+#include "support/guibenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -181,11 +182,5 @@ BENCHMARK(FindNext)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QixBench::runWithApplication(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "window/gui/transcriptprinter.h"
 
 #include "sampletranscript.h"
+#include "support/guibenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -102,11 +103,5 @@ BENCHMARK(PrintTranscript)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QixBench::runWithApplication(argc, argv);
 }

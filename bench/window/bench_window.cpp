@@ -28,6 +28,7 @@
 #include "window/gui/transcriptwindow.h"
 
 #include "sampletranscript.h"
+#include "support/guibenchmark.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -309,12 +310,5 @@ BENCHMARK(StampAndClick)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    initFileTypes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return QixBench::runWithApplication(argc, argv, [] { initFileTypes(); });
 }
