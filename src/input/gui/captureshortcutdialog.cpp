@@ -1,5 +1,6 @@
 #include "input/gui/captureshortcutdialog.h"
 
+#include "controls/gui/dialogcontrols.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/zyl_controls.h"
 #include "input/gamecombo.h"
@@ -81,11 +82,10 @@ CaptureShortcutDialog::CaptureShortcutDialog(CaptureShortcutServices services, Q
     mCountdown->setGeometry(70, 68, 30, 30);
     mCountdown->hide();
 
-    mManualSelect = new QCheckBox(u"Select Trigger By Name"_s, this);
-    mManualSelect->setObjectName(u"ManualSelect"_s);
-    mManualSelect->setToolTip(u"Turns off automatic sensing of non-keyboard devices and lets you "
-                              u"select an input trigger by name."_s);
-    mManualSelect->setGeometry(112, 185, 236, 20);
+    mManualSelect = DialogControls::check(
+        this, u"ManualSelect"_s, u"Select Trigger By Name"_s, QRect(112, 185, 236, 20),
+        u"Turns off automatic sensing of non-keyboard devices and lets you select an input "
+        u"trigger by name."_s);
     connect(mManualSelect, &QCheckBox::clicked, this,
             &CaptureShortcutDialog::xableManualTriggerSelection);
 
@@ -104,32 +104,23 @@ CaptureShortcutDialog::CaptureShortcutDialog(CaptureShortcutServices services, Q
         u"Select a trigger by name. If \"Include Modifier Keys\" is checked, you can hold down "
         u"any desired modifier keys while you select the trigger."_s);
     mElementPopupMenu->setGeometry(257, 251, 263, 20);
-    mIncludeModifiersCheck = new QCheckBox(u"Include Modifier Keys"_s, this);
-    mIncludeModifiersCheck->setObjectName(u"IncludeModifiersCheck"_s);
-    mIncludeModifiersCheck->setToolTip(
+    mIncludeModifiersCheck = DialogControls::check(
+        this, u"IncludeModifiersCheck"_s, u"Include Modifier Keys"_s, QRect(257, 281, 203, 20),
         u"If checked, the modifiers you hold down while selecting a device trigger will be "
         u"included in the trigger. (Normally, modifier keys are ignored.)"_s);
-    mIncludeModifiersCheck->setGeometry(257, 281, 203, 20);
 
-    const auto makeButton = [this](const QString &name, const QString &caption, const QRect &at) {
-        auto *button = new KV_PushButton(caption, this);
-        button->setObjectName(name);
-        // Return, Enter and Esc act only through the key road.
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        button->setGeometry(at);
-        return button;
-    };
-    mManageDevicesButton = makeButton(u"ManageDevicesButton"_s, u"Manage USB Devices..."_s,
-                                      QRect(112, 320, 170, 20));
+    // Return, Enter and Esc act only through the key road: no button is the default.
+    mManageDevicesButton = DialogControls::button(
+        this, u"ManageDevicesButton"_s, u"Manage USB Devices..."_s, QRect(112, 320, 170, 20));
     mManageDevicesButton->setToolTip(
         u"Manage which USB devices are active and can be used for shortcuts"_s);
     connect(mManageDevicesButton, &QPushButton::clicked, this,
             &CaptureShortcutDialog::ManageDevicesButton_Action);
     // The layout has Cancel left of OK; the opening swaps them.
-    mCancelButton = makeButton(u"CancelButton"_s, u"Cancel"_s, QRect(372, 320, 68, 20));
+    mCancelButton
+        = DialogControls::button(this, u"CancelButton"_s, u"Cancel"_s, QRect(372, 320, 68, 20));
     connect(mCancelButton, &QPushButton::clicked, this, [this] { dismiss(false); });
-    mOKButton = makeButton(u"OKButton"_s, u"OK"_s, QRect(452, 320, 68, 20));
+    mOKButton = DialogControls::button(this, u"OKButton"_s, u"OK"_s, QRect(452, 320, 68, 20));
     connect(mOKButton, &QPushButton::clicked, this, [this] { dismiss(true); });
 
     mMyInputScanner = new QTimer(this);

@@ -1,6 +1,7 @@
 #include "input/gui/footpedaldialog.h"
 
 #include "base/gui/dialogutilities.h"
+#include "controls/gui/dialogcontrols.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/kv_slider.h"
 #include "controls/gui/qixtextfield.h"
@@ -151,13 +152,9 @@ FootPedalDialog::FootPedalDialog(FootPedalServices services, QWidget *parent)
     mSeparator1->setFrameShadow(QFrame::Sunken);
     mSeparator1->setGeometry(0, 369, 640, 3);
 
+    // No default button: Return does nothing here.
     const auto makeButton = [this](const QString &name, const QString &caption, int left) {
-        auto *button = new KV_PushButton(caption, this);
-        button->setObjectName(name);
-        // No default button: Return does nothing here.
-        button->setAutoDefault(false);
-        button->setGeometry(left, 387, 80, 20);
-        return button;
+        return DialogControls::button(this, name, caption, QRect(left, 387, 80, 20));
     };
     mCancelButton = makeButton(u"CancelButton"_s, u"Cancel"_s, 20);
     mCancelButton->setCancelRole(true);

@@ -2,6 +2,7 @@
 
 #include "base/gui/dialogrunner.h"
 #include "controls/gui/customcopylistbox.h"
+#include "controls/gui/dialogcontrols.h"
 #include "controls/gui/edgeanchors.h"
 #include "controls/gui/kv_pushbutton.h"
 #include "controls/gui/textclipboard.h"
@@ -113,34 +114,28 @@ ManageDevicesDialog::ManageDevicesDialog(const ManageDevicesServices &services, 
     connect(mDeviceListBox, &CustomCopyListbox::customCopy, this,
             &ManageDevicesDialog::DeviceListBox_customCopy);
 
-    const auto makeButton = [this](const QString &name, const QString &caption, const QRect &at) {
-        auto *button = new KV_PushButton(caption, this);
-        button->setObjectName(name);
-        button->setAutoDefault(false);
-        button->setGeometry(at);
-        return button;
-    };
-    mActivateButton = makeButton(u"ActivateButton"_s, u"Activate"_s, QRect(484, 100, 96, 20));
+    mActivateButton
+        = DialogControls::button(this, u"ActivateButton"_s, u"Activate"_s, QRect(484, 100, 96, 20));
     mActivateButton->setToolTip(u"Activate a USB device and you can assign shortcuts to it"_s);
     EdgeAnchors::setLocks(mActivateButton, AnchorEdge::Right | AnchorEdge::Top);
     connect(mActivateButton, &QPushButton::clicked, this,
             [this] { activateSelectedDeviceRecord(true); });
-    mDeactivateButton = makeButton(u"DeactivateButton"_s, u"Deactivate"_s, QRect(484, 128, 96, 20));
+    mDeactivateButton = DialogControls::button(this, u"DeactivateButton"_s, u"Deactivate"_s,
+                                               QRect(484, 128, 96, 20));
     mDeactivateButton->setToolTip(u"QixNoterra will ignore deactivated devices"_s);
     EdgeAnchors::setLocks(mDeactivateButton, AnchorEdge::Right | AnchorEdge::Top);
     connect(mDeactivateButton, &QPushButton::clicked, this,
             [this] { activateSelectedDeviceRecord(false); });
-    mDoneButton = makeButton(u"DoneButton"_s, u"Done"_s, QRect(484, 360, 96, 20));
+    mDoneButton = DialogControls::button(this, u"DoneButton"_s, u"Done"_s, QRect(484, 360, 96, 20));
     mDoneButton->setDefaultRole(true);
     mDoneButton->setVerticalAlign(2); // level with the list's lower edge at its native height
     EdgeAnchors::setLocks(mDoneButton, AnchorEdge::Right | AnchorEdge::Bottom);
     connect(mDoneButton, &QPushButton::clicked, this, &ManageDevicesDialog::dismiss);
 
-    mShowAllDevices = new QCheckBox(u"Show All Devices"_s, this);
-    mShowAllDevices->setObjectName(u"ShowAllDevices"_s);
-    mShowAllDevices->setToolTip(u"QixNoterra normally hides some USB devices that it thinks "
-                                u"aren't input devices. Check this to show all devices."_s);
-    mShowAllDevices->setGeometry(20, 392, 200, 20);
+    mShowAllDevices = DialogControls::check(
+        this, u"ShowAllDevices"_s, u"Show All Devices"_s, QRect(20, 392, 200, 20),
+        u"QixNoterra normally hides some USB devices that it thinks aren't input devices. "
+        u"Check this to show all devices."_s);
     EdgeAnchors::setLocks(mShowAllDevices, AnchorEdge::Left | AnchorEdge::Bottom);
     connect(mShowAllDevices, &QCheckBox::clicked, this, &ManageDevicesDialog::updateDeviceList);
 
