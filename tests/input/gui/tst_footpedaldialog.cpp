@@ -39,24 +39,6 @@ namespace {
 
 using Dialog = FootPedalDialog;
 
-/// Answers from a script, and lets the test look at the dialog while a message is open.
-class ProbingRunner : public DialogRunner
-{
-public:
-    DialogAnswer runMessage(const MessageRequest &request) override
-    {
-        if (onMessage)
-            onMessage(request);
-        return script.runMessage(request);
-    }
-    std::optional<QString> runFileDialog(const FileDialogRequest &request) override
-    {
-        return script.runFileDialog(request);
-    }
-    ScriptedDialogRunner script;
-    std::function<void(const MessageRequest &)> onMessage;
-};
-
 /// Whether the shortcuts file exists at each "shortcut.change".
 class ChangeProbe : public ZYL_Listener
 {
@@ -175,7 +157,8 @@ protected:
     QTemporaryDir dir;
     ZYL_Broadcaster broadcaster;
     ChangeProbe changes{dir.filePath(u"shortcuts.json"_s)};
-    ProbingRunner runner;
+    /// Answers from a script; setWhileShown looks at the dialog while a message is open.
+    ScriptedDialogRunner runner;
     DeviceDialogFactory factory;
     BugReportSources sources;
     DialogUtilities utilities{runner, factory, sources};
@@ -381,18 +364,18 @@ TEST_F(FootPedalSetup, a_pedal_held_past_forty_ticks_becomes_the_step_s_trigger)
 TEST_F(FootPedalSetup, a_trigger_of_another_pedal_moves_only_when_the_user_agrees)
 {
     QList<bool> scanning;
-    runner.onMessage
-        = [&](const MessageRequest &) { scanning << (shown && shown->PedalScanner()->isActive()); };
-    runner.script.addAnswer(DialogAnswer::Cancel);
-    runner.script.addAnswer(DialogAnswer::Action);
+    runner.setWhileShown(
+        [&](const MessageRequest &) { scanning << (shown && shown->PedalScanner()->isActive()); });
+    runner.addAnswer(DialogAnswer::Cancel);
+    runner.addAnswer(DialogAnswer::Action);
     setUp([&](Dialog &dialog) {
         choosePedal(dialog);
         dialog.goStep(4);
         hold(dialog, {0});
         dialog.goStep(5);
         hold(dialog, {0});
-        ASSERT_EQ(runner.script.messages().size(), 1);
-        EXPECT_EQ(runner.script.messages().first().message,
+        ASSERT_EQ(runner.messages().size(), 1);
+        EXPECT_EQ(runner.messages().first().message,
                   u"This trigger ("_s + onPedal(u"Button 1"_s)
                       + u"!) is already used by the shortcut 'Play until Released (0 sec)'. Do "
                         u"you want to reassign it to the current shortcut?"_s);
@@ -528,16 +511,16 @@ TEST_F(FootPedalSetup, replacing_removes_the_device_s_shortcuts_and_appends_the_
 TEST_F(FootPedalSetup, keeping_appends_and_a_clash_with_a_kept_shortcut_asks_first)
 {
     addExistingShortcuts();
-    runner.script.addAnswer(DialogAnswer::Cancel);
-    runner.script.addAnswer(DialogAnswer::Action);
+    runner.addAnswer(DialogAnswer::Cancel);
+    runner.addAnswer(DialogAnswer::Action);
     setUp([this](Dialog &dialog) {
         choosePedal(dialog);
         dialog.goStep(3);
         dialog.KeepChoice()->click();
         dialog.goStep(4);
         hold(dialog, {0}); // Old Review's trigger
-        ASSERT_EQ(runner.script.messages().size(), 1);
-        EXPECT_TRUE(runner.script.messages().first().message.contains(u"'Old Review'"_s));
+        ASSERT_EQ(runner.messages().size(), 1);
+        EXPECT_TRUE(runner.messages().first().message.contains(u"'Old Review'"_s));
         EXPECT_EQ(triggerText(dialog, 4), u"undefined"_s) << "Cancel leaves the pedal";
         hold(dialog, {0});
         EXPECT_EQ(triggerText(dialog, 4), onPedal(u"Button 1"_s));
@@ -579,9 +562,9 @@ TEST_F(FootPedalSetup, a_set_that_cannot_be_written_is_reported_after_the_window
     blocker.close();
     shortcuts.setFile(dir.filePath(u"blocker/shortcuts.json"_s));
     bool visibleAtMessage = true;
-    runner.onMessage
-        = [&](const MessageRequest &) { visibleAtMessage = !shown || shown->isVisible(); };
-    runner.script.addAnswer(DialogAnswer::Action);
+    runner.setWhileShown(
+        [&](const MessageRequest &) { visibleAtMessage = !shown || shown->isVisible(); });
+    runner.addAnswer(DialogAnswer::Action);
     setUp([this](Dialog &dialog) {
         choosePedal(dialog);
         dialog.goStep(4);
@@ -589,10 +572,9 @@ TEST_F(FootPedalSetup, a_set_that_cannot_be_written_is_reported_after_the_window
         dialog.goStep(7);
         dialog.NextButton()->click();
     });
-    ASSERT_EQ(runner.script.messages().size(), 1);
-    EXPECT_EQ(runner.script.messages().first().message,
-              u"The foot pedal settings could not be saved."_s);
-    EXPECT_FALSE(runner.script.messages().first().explanation.isEmpty()) << "with the reason";
+    ASSERT_EQ(runner.messages().size(), 1);
+    EXPECT_EQ(runner.messages().first().message, u"The foot pedal settings could not be saved."_s);
+    EXPECT_FALSE(runner.messages().first().explanation.isEmpty()) << "with the reason";
     EXPECT_FALSE(visibleAtMessage);
     EXPECT_EQ(shortcuts.countShortcuts(), countBefore + 1) << "the set stays in effect";
     EXPECT_TRUE(pedalRecord()->active);
