@@ -6,6 +6,7 @@
 #include "input/remotedefinition.h"
 
 #include "shortcutguitesting.h"
+#include "support/defaultlocale.h"
 #include "support/printers.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,6 @@ using namespace QixTest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Numbers read and written as in the given locale while the test runs.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale &locale)
-        : m_old(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~LocaleScope() { QLocale::setDefault(m_old); }
-
-private:
-    QLocale m_old;
-};
 
 // A window with the group in it, the numbers in en-US.
 struct GroupFixture
@@ -67,7 +53,7 @@ struct GroupFixture
         group->commandPopup()->setCurrentIndex(index);
     }
 
-    LocaleScope locale{QLocale(QLocale::English, QLocale::UnitedStates)};
+    DefaultLocale locale{QLocale(QLocale::English, QLocale::UnitedStates)};
     QWidget window;
     std::unique_ptr<CommandParameterGroup> group;
 };
@@ -233,7 +219,7 @@ TEST(CommandParameters, seconds_that_are_no_number_tint_the_field_and_store_noth
 TEST(CommandParameters, numbers_read_and_show_in_the_users_locale_and_store_as_en_us)
 {
     GroupFixture f;
-    const LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const DefaultLocale german(QLocale(QLocale::German, QLocale::Germany));
     auto rate = shortcutOf(40, QString(), -0.1);
     f.group->setShortcut(rate);
     EXPECT_EQ(f.row(), u"Change by: 9/20 -0,1x"_s);
