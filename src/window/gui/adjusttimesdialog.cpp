@@ -19,19 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-namespace {
-
-// The explanations' small system font.
-QFont smallFont(const QWidget *control)
-{
-    QFont font = control->font();
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
-    return font;
-}
-
-} // namespace
-
 AdjustTimesDialog::AdjustTimesDialog(QWidget *parent, LinkOpener openLink)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_openLink(std::move(openLink))
@@ -61,7 +48,7 @@ AdjustTimesDialog::AdjustTimesDialog(QWidget *parent, LinkOpener openLink)
         QLabel *note = DialogControls::label(this, name, text, at);
         note->setWordWrap(true);
         note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        note->setFont(smallFont(note));
+        note->setFont(ZYL_Controls::smallSystemFont());
         return note;
     };
     mStaticText1 = makeNote(u"StaticText1"_s,
