@@ -198,17 +198,27 @@ int Printer::handlePrint(bool showDialog)
 
     PrintStart();
     mPageNumber = 1;
+    printHeaderBand();
+    PrintContents();
+    printFooterBand();
+    PrintEnd();
+    return 0;
+}
+
+void Printer::printHeaderBand()
+{
     mPrintX = getLeftMargin();
     mPrintY = getTopMargin();
     PrintHeader();
     mPrintX = getLeftMargin();
     mPrintY = getTopMargin() + mHeaderHeight;
-    PrintContents();
+}
+
+void Printer::printFooterBand()
+{
     mPrintX = getLeftMargin();
     mPrintY = getBottomMargin() - mFooterHeight - 1;
     PrintFooter();
-    PrintEnd();
-    return 0;
 }
 
 void Printer::PrintPageBreak()
@@ -217,16 +227,10 @@ void Printer::PrintPageBreak()
         Logger::warning(u"print"_s, u"A page break outside a print run does nothing."_s);
         return;
     }
-    mPrintX = getLeftMargin();
-    mPrintY = getBottomMargin() - mFooterHeight - 1;
-    PrintFooter();
+    printFooterBand();
     printer().newPage();
     mPageNumber += 1;
-    mPrintX = getLeftMargin();
-    mPrintY = getTopMargin();
-    PrintHeader();
-    mPrintX = getLeftMargin();
-    mPrintY = getTopMargin() + mHeaderHeight;
+    printHeaderBand();
 }
 
 } // namespace Qix

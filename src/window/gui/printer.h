@@ -119,6 +119,10 @@ protected:
 
 private:
     bool frameLeavesRoom();
+    /// PrintHeader at the frame's top left; the position then stands below the header band.
+    void printHeaderBand();
+    /// PrintFooter at the frame's left, one point above the footer band.
+    void printFooterBand();
 
     QPointer<QWidget> m_dialogParent;
     PrinterDialogs m_dialogs;
