@@ -291,6 +291,15 @@ void TranscriptSettingsContainer::saveNewTranscriptSettings()
     document.setTimecodeAllowUnbracketed(getRecognizeUnbracketed());
 }
 
+void TranscriptSettingsContainer::write(const std::function<void(AppPreferences &)> &store)
+{
+    // Preferences mode only, and not while the pane is being filled from them.
+    if (!updateOnChange || !preferences)
+        return;
+    store(*preferences);
+    updatePreferences();
+}
+
 void TranscriptSettingsContainer::updatePreferences()
 {
     if (preferences)
@@ -501,10 +510,8 @@ void TranscriptSettingsContainer::Margin_TextChange(MarginField &margin)
 void TranscriptSettingsContainer::updateMargins()
 {
     // A margin that reads as no number is not stored; the tint says which.
-    if (!updateOnChange || !preferences || !marginsValid())
-        return;
-    preferences->setPrintMargins(getPrintMargins());
-    updatePreferences();
+    if (marginsValid())
+        write([this](AppPreferences &p) { p.setPrintMargins(getPrintMargins()); });
 }
 
 // --- control events --------------------------------------------------------------------------
@@ -515,10 +522,7 @@ void TranscriptSettingsContainer::MyFontPopup_FontSelected()
         m_loadedFont.reset();
     if (!m_loadedFont)
         mMyFontPopup->setPlaceholderText(QString());
-    if (updateOnChange && preferences) {
-        preferences->setTranscriptFont(getFont());
-        updatePreferences();
-    }
+    write([this](AppPreferences &p) { p.setTranscriptFont(getFont()); });
 }
 
 void TranscriptSettingsContainer::MySizeBox_TextChanged()
@@ -530,19 +534,13 @@ void TranscriptSettingsContainer::MySizeBox_TextChanged()
     if (!valid)
         return;
     m_lastValidSize = size;
-    if (updateOnChange && preferences) {
-        preferences->setTranscriptFontSize(size);
-        updatePreferences();
-    }
+    write([size](AppPreferences &p) { p.setTranscriptFontSize(size); });
 }
 
 void TranscriptSettingsContainer::PrintUnitPopup_Change()
 {
     // The margins keep their numbers: they are read in the new unit.
-    if (updateOnChange && preferences) {
-        preferences->setPrintUnits(getPrintUnits());
-        updatePreferences();
-    }
+    write([this](AppPreferences &p) { p.setPrintUnits(getPrintUnits()); });
 }
 
 void TranscriptSettingsContainer::FPSPopup_Change()
@@ -557,48 +555,33 @@ void TranscriptSettingsContainer::FPSPopup_Change()
         mConvertExistingCheck->setVisible(true);
         fWarnedAboutFPSConversion = true;
     }
-    if (updateOnChange && preferences) {
-        preferences->setTimecodeFPS(getFPS());
-        updatePreferences();
-    }
+    write([this](AppPreferences &p) { p.setTimecodeFPS(getFPS()); });
 }
 
 void TranscriptSettingsContainer::InsertedTCFormat_Change()
 {
     if (!m_filling)
         m_loadedFormat.reset();
-    if (updateOnChange && preferences) {
-        preferences->setTimecodeFormat(getTimeCodeFormat());
-        updatePreferences();
-    }
+    write([this](AppPreferences &p) { p.setTimecodeFormat(getTimeCodeFormat()); });
 }
 
 void TranscriptSettingsContainer::IncludeSourceCheck_Action()
 {
     mInsertedTCFormat->setIncludeSourceName(mIncludeSourceCheck->isChecked());
     mInsertedTCFormat->updateExamples();
-    if (updateOnChange && preferences) {
-        preferences->setTimecodeIncludeSource(getIncludeSourceName());
-        updatePreferences();
-    }
+    write([this](AppPreferences &p) { p.setTimecodeIncludeSource(getIncludeSourceName()); });
 }
 
 void TranscriptSettingsContainer::OmitFramesCheck_Action()
 {
     mInsertedTCFormat->setOmitFrames(mOmitFramesCheck->isChecked());
     mInsertedTCFormat->updateExamples();
-    if (updateOnChange && preferences) {
-        preferences->setTimecodeOmitFrames(getOmitFrames());
-        updatePreferences();
-    }
+    write([this](AppPreferences &p) { p.setTimecodeOmitFrames(getOmitFrames()); });
 }
 
 void TranscriptSettingsContainer::RecognizeUnbracketedCheck_Action()
 {
-    if (updateOnChange && preferences) {
-        preferences->setTimecodeAllowUnbracketed(getRecognizeUnbracketed());
-        updatePreferences();
-    }
+    write([this](AppPreferences &p) { p.setTimecodeAllowUnbracketed(getRecognizeUnbracketed()); });
 }
 
 } // namespace Qix

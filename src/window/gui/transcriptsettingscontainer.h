@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -128,6 +129,8 @@ private:
     void applyPreferences(const DocumentPreferences &preferences);
     void applyTranscriptSettings();
     void updateMargins();
+    /// Stores a change into the preferences and saves them, in preferences mode only.
+    void write(const std::function<void(AppPreferences &)> &store);
     void updatePreferences();
 
     void MyFontPopup_FontSelected();
