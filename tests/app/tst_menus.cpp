@@ -102,50 +102,44 @@ TEST_F(AppMenus, an_item_whose_window_the_start_up_does_not_answer_for_is_not_of
     EXPECT_TRUE(enabled(u"ToolsShowStatus"_s)) << "the program's own window";
 }
 
-TEST_F(AppMenus, manage_usb_devices_opens_the_device_manager_once_the_devices_are_there)
+// An item that opens another part's window or assistant, the step its opener records, and the
+// part of the start-up it waits for.
+struct OpenerCase
 {
+    const char *label;
+    const char *item;
+    const char *step;
+    Qix::MenuCommandTarget target;
+};
+
+class AppMenuOpeners : public AppMenus, public testing::WithParamInterface<OpenerCase>
+{
+};
+
+TEST_P(AppMenuOpeners, runs_its_opener_and_goes_once_the_start_up_no_longer_answers_for_it)
+{
+    const QString item = QString::fromUtf8(GetParam().item);
     f.steps.clear();
     pass(window);
-    EXPECT_TRUE(f.app->menus().choose(window, u"EditManageDevices"_s));
-    EXPECT_EQ(f.steps, QStringList{u"manageDevices"_s});
-    f.hooks.targets.clear();
+    EXPECT_TRUE(enabled(item));
+    EXPECT_TRUE(f.app->menus().choose(window, item));
+    EXPECT_EQ(f.steps, QStringList{QString::fromUtf8(GetParam().step)});
+    f.hooks.targets.remove(GetParam().target);
     pass(window);
-    EXPECT_FALSE(enabled(u"EditManageDevices"_s));
+    EXPECT_FALSE(enabled(item));
 }
 
-TEST_F(AppMenus, set_up_foot_pedal_runs_the_assistant_through_its_opener)
-{
-    f.steps.clear();
-    pass(window);
-    EXPECT_TRUE(f.app->menus().choose(window, u"EditSetUpFootPedal"_s));
-    EXPECT_EQ(f.steps, QStringList{u"footPedalSetup"_s});
-    f.hooks.targets.remove(Qix::MenuCommandTarget::FootPedalSetup);
-    pass(window);
-    EXPECT_FALSE(enabled(u"EditSetUpFootPedal"_s));
-}
-
-TEST_F(AppMenus, check_for_updates_asks_the_updater_once_it_is_there)
-{
-    f.steps.clear();
-    pass(window);
-    EXPECT_TRUE(f.app->menus().choose(window, u"AppleCheckforUpdates"_s));
-    EXPECT_EQ(f.steps, QStringList{u"manualUpdateCheck"_s});
-    f.hooks.targets.remove(Qix::MenuCommandTarget::Updater);
-    pass(window);
-    EXPECT_FALSE(enabled(u"AppleCheckforUpdates"_s));
-}
-
-TEST_F(AppMenus, show_first_time_setup_opens_the_welcome_wizard_once_it_is_there)
-{
-    f.steps.clear();
-    pass(window);
-    EXPECT_TRUE(enabled(u"ToolsShowFirstTimeWizard"_s));
-    EXPECT_TRUE(f.app->menus().choose(window, u"ToolsShowFirstTimeWizard"_s));
-    EXPECT_EQ(f.steps, QStringList{u"welcome"_s});
-    f.hooks.targets.remove(Qix::MenuCommandTarget::WelcomeWizard);
-    pass(window);
-    EXPECT_FALSE(enabled(u"ToolsShowFirstTimeWizard"_s));
-}
+INSTANTIATE_TEST_SUITE_P(
+    App, AppMenuOpeners,
+    testing::Values(OpenerCase{"manage_usb_devices", "EditManageDevices", "manageDevices",
+                               Qix::MenuCommandTarget::DeviceManager},
+                    OpenerCase{"set_up_foot_pedal", "EditSetUpFootPedal", "footPedalSetup",
+                               Qix::MenuCommandTarget::FootPedalSetup},
+                    OpenerCase{"check_for_updates", "AppleCheckforUpdates", "manualUpdateCheck",
+                               Qix::MenuCommandTarget::Updater},
+                    OpenerCase{"show_first_time_setup", "ToolsShowFirstTimeWizard", "welcome",
+                               Qix::MenuCommandTarget::WelcomeWizard}),
+    [](const testing::TestParamInfo<OpenerCase> &info) { return std::string(info.param.label); });
 
 TEST_F(AppMenus, about_shows_the_one_about_window_whose_links_open_the_makers_pages)
 {
