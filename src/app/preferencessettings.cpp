@@ -2,6 +2,8 @@
 
 #include "storage/apppreferences.h"
 
+#include <QDesktopServices>
+
 namespace Qix {
 
 PreferencesSettings::PreferencesSettings(std::function<ZYL_Broadcaster *()> broadcaster,
@@ -68,6 +70,12 @@ bool PreferencesSettings::restoreDocumentWindows() const
 QString PreferencesSettings::serverURL() const
 {
     return m_preferences ? m_preferences->serverURL() : AppPreferences::productionServerURL();
+}
+
+QixWeb PreferencesSettings::web() const
+{
+    return QixWeb(serverURL(),
+                  [](const QUrl &address) { return QDesktopServices::openUrl(address); });
 }
 
 bool PreferencesSettings::firstTimeLibrary() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/appsettings.h"
+#include "base/util/qixweb.h"
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,8 @@ public:
     void setShortcutsEnabled(bool value) override;
     bool restoreDocumentWindows() const override;
     QString serverURL() const override;
+    /// The maker's pages under serverURL(), opened in the desktop's browser.
+    QixWeb web() const;
     bool firstTimeLibrary() const override;
     void setFirstTimeLibrary(bool value) override;
     bool showWelcomeSetup() const override;

@@ -2,9 +2,9 @@
 
 #include "app/app.h"
 #include "app/appversion.h"
-#include "app/guardedcall.h"
 #include "app/appwindowmanager.h"
 #include "app/builtinpictures.h"
+#include "app/guardedcall.h"
 #include "app/preferencessettings.h"
 #include "app/servicesettings.h"
 #include "app/softwareupdater.h"
@@ -12,23 +12,22 @@
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
 #include "base/applocations.h"
-#include "base/logger.h"
-#include "base/privatefiles.h"
-#include "base/util/qixweb.h"
 #include "base/gui/dialogfactory.h"
 #include "base/gui/dialogrunner.h"
 #include "base/gui/dialogutilities.h"
-#include "base/util/qixweb.h"
+#include "base/logger.h"
+#include "base/privatefiles.h"
 #include "input/combinedgameinput.h"
 #include "input/evdevgameinput.h"
+#include "input/gamecombo.h"
 #include "input/gui/captureshortcutdialog.h"
 #include "input/gui/editshortcuts2dialog.h"
 #include "input/gui/entersnippetwindow.h"
 #include "input/gui/footpedaldialog.h"
 #include "input/gui/keyfilter.h"
 #include "input/gui/managedevicesdialog.h"
-#include "input/gui/quickrefwindow.h"
 #include "input/gui/qtkeyboardstate.h"
+#include "input/gui/quickrefwindow.h"
 #include "input/gui/sdlgameinput.h"
 #include "input/inputdevicemanager.h"
 #include "input/oldershortcutimporter.h"
@@ -46,7 +45,6 @@
 #include "storage/typeddictionary.h"
 #include "storage/version2to3migrator.h"
 #include "timecode/videoaspectratio.h"
-#include "transcription/whisperjob.h"
 #include "transcript/documentbackups.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/gui/backupwindow.h"
@@ -54,25 +52,25 @@
 #include "transcript/transcriptdocument.h"
 #include "transcription/gui/importmodeldialog.h"
 #include "transcription/gui/managemodelswindow.h"
+#include "transcription/gui/whisperpaneroles.h"
 #include "transcription/gui/whispertranscriptionpane.h"
 #include "transcription/gui/whispertranscriptionservice.h"
-#include "transcription/modelmanager.h"
-#include "ui/formatmenusource.h"
-#include "input/gamecombo.h"
 #include "transcription/modeldownload.h"
-#include "transcription/gui/whisperpaneroles.h"
+#include "transcription/modelmanager.h"
+#include "transcription/whisperjob.h"
+#include "ui/formatmenusource.h"
 #include "ui/gui/aboutwindow.h"
 #include "ui/gui/floatingwindows.h"
+#include "ui/gui/menuregistry.h"
 #include "ui/gui/tipswindow.h"
 #include "ui/gui/welcomewizard.h"
-#include "ui/gui/menuregistry.h"
 #include "ui/menuhandlers.h"
 #include "ui/menumodel.h"
 #include "ui/menustartup.h"
-#include "window/gui/transcriptwindow.h"
 #include "ui/recentfilemanager.h"
 #include "window/gui/preferenceswindow.h"
 #include "window/gui/searchoptions.h"
+#include "window/gui/transcriptwindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -350,9 +348,7 @@ void ProgramStartupHooks::showWelcomeWizard()
             services.preferencesChanged = [this] { m_dialogUtilities->dlgUpdatePreferences(); };
         }
         services.openTelemetryPage = [this] {
-            const QixWeb web(m_settings.serverURL(),
-                             [](const QUrl &address) { return QDesktopServices::openUrl(address); });
-            if (!web.openTelemetryPage())
+            if (!m_settings.web().openTelemetryPage())
                 Logger::warning(QStringLiteral("app"),
                                 QStringLiteral("No browser took the web page telemetry"));
         };
@@ -578,18 +574,16 @@ PreferencesWindow *ProgramStartupHooks::preferencesWindow()
     if (!app || !preferences)
         return nullptr;
     if (!m_preferencesWindow) {
-        const auto openUrl = [](const QUrl &address) { return QDesktopServices::openUrl(address); };
         PreferencesWindowServices services;
         services.dialogs = &m_dialogs;
         services.dialogUtilities = m_dialogUtilities;
         services.menus = &app->menus();
-        services.openUrl = openUrl;
+        services.openUrl = [](const QUrl &address) { return QDesktopServices::openUrl(address); };
         services.appQuitting = [this] { return m_app() && m_app()->appQuitting(); };
         services.general.broadcaster = app->broadcaster();
         services.general.application = app;
-        services.general.openTelemetryPage = [this, openUrl] {
-            return QixWeb(m_settings.serverURL(), openUrl).openTelemetryPage();
-        };
+        services.general.openTelemetryPage
+            = [this] { return m_settings.web().openTelemetryPage(); };
         auto *window = new PreferencesWindow(*preferences, std::move(services));
         app->windowList().add(window, AppWindowList::Kind::Listed);
         m_preferencesWindow = window;
@@ -980,11 +974,7 @@ void ProgramStartupHooks::createUpdater(bool automaticChecks)
     services.preferences = [this] { return m_settings.preferences(); };
     services.serverUrl = [this] { return m_settings.serverURL(); };
     services.dialogs = &m_dialogs;
-    services.openHomePage = [this] {
-        QixWeb(m_settings.serverURL(), [](const QUrl &address) {
-            return QDesktopServices::openUrl(address);
-        }).openHomePage();
-    };
+    services.openHomePage = [this] { m_settings.web().openHomePage(); };
     services.dottedVersion = AppVersion::dottedVersion();
     services.beta = AppVersion::isBeta();
     services.feedPath = service.updateFeed;

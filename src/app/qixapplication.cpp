@@ -22,7 +22,6 @@
 #include "base/gui/dialogutilities.h"
 #include "base/gui/widgetdialogrunner.h"
 #include "base/logger.h"
-#include "base/util/qixweb.h"
 #include "controls/gui/advancedencodingoptionsdialog.h"
 #include "controls/gui/textareaplugin.h"
 #include "formats/gui/exportwizard.h"
@@ -38,7 +37,6 @@
 #include "window/gui/transcriptwidthdialog.h"
 #include "window/gui/wordcountdialog.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
@@ -88,8 +86,7 @@ struct QixApplication::Services
     // the preferences (staging when asked for).
     void installReportDialogs()
     {
-        factory.setBugReportUrlSource(
-            [this] { return QUrl(QixWeb(settings.serverURL(), {}).getBugReportURL()); });
+        factory.setBugReportUrlSource([this] { return QUrl(settings.web().getBugReportURL()); });
         factory.setBugReportMaker([this]() -> std::unique_ptr<BugReportDialog> {
             BugReportSettings report;
             report.version = AppVersion::displayVersion();
@@ -119,12 +116,7 @@ struct QixApplication::Services
         return services;
     }
 
-    void openTelemetryPage()
-    {
-        QixWeb(settings.serverURL(), [](const QUrl &address) {
-            return QDesktopServices::openUrl(address);
-        }).openTelemetryPage();
-    }
+    void openTelemetryPage() { settings.web().openTelemetryPage(); }
 
     FileDialogFilters mediaFilters()
     {
@@ -187,9 +179,7 @@ QixApplication::QixApplication(int &argc, char **argv)
     services.meetsSystemRequirements = [&s] {
         // The download pages are the maker's links under the service address of the
         // preferences (staging when asked for).
-        const QixWeb web(s.settings.serverURL(),
-                         [](const QUrl &address) { return QDesktopServices::openUrl(address); });
-        return s.requirements.meets(web);
+        return s.requirements.meets(s.settings.web());
     };
     services.shiftHeld
         = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); };

@@ -8,7 +8,6 @@
 #include "app/telemetry.h"
 #include "app/transcriptdocumentsource.h"
 #include "base/appbroadcaster.h"
-#include "base/util/qixweb.h"
 #include "controls/hunspellchecker.h"
 #include "formats/formatplugins.h"
 #include "formats/gui/formatplugindialogs.h"
@@ -18,12 +17,10 @@
 #include "transcription/transcriptionservice.h"
 #include "transcription/whisperjob.h"
 #include "window/gui/adjusttimesdialog.h"
-#include "window/gui/transcriptsettingsdialog.h"
 #include "window/gui/inserttimeseriesdialog.h"
 #include "window/gui/transcriptsettingsdialog.h"
 #include "window/gui/transcriptwindow.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace Qix {
@@ -128,11 +125,8 @@ DocumentWindow *TranscriptWindowFactory::create(std::unique_ptr<AppDocument> doc
     services.dialogFactory = m_dialogFactory;
     services.documentSettings
         = [](TranscriptWindow &window) { return TranscriptSettingsDialog::displayDialog(window); };
-    services.openWebLink = [this](const QString &name) {
-        const QixWeb web(m_settings.serverURL(),
-                         [](const QUrl &address) { return QDesktopServices::openUrl(address); });
-        return web.openLinkURL(name);
-    };
+    services.openWebLink
+        = [this](const QString &name) { return m_settings.web().openLinkURL(name); };
     services.adjustTimeCodes = [openLink = services.openWebLink](
                                    TranscriptField &field, const TimeCodeFormatter &formatter,
                                    TranscriptParser parser, const TimecodeFormatSource &format) {
