@@ -24,11 +24,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, const Q
 KV_PushButton *button(QWidget *parent, const QString &name, const QString &caption,
                       const QRect &geometry)
 {
-    auto *item = new KV_PushButton(caption, parent);
-    item->setObjectName(name);
-    item->setAutoDefault(false);
-    item->setGeometry(geometry);
-    return item;
+    return KV_PushButton::create(parent, name, caption, geometry, 0);
 }
 
 QCheckBox *check(QWidget *parent, const QString &name, const QString &caption,

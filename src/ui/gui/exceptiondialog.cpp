@@ -15,23 +15,17 @@ namespace Qix {
 static QLabel *wrappedLabel(QWidget *parent, const QString &name, const QString &text,
                             const QRect &place)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    ZYL_Controls::setText(label, text);
+    QLabel *label
+        = ZYL_Controls::createLabel(parent, name, text, place, Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(place);
     return label;
 }
 
+// The bottom edge stays when a button takes its height.
 static KV_PushButton *button(QWidget *parent, const QString &name, const QString &caption,
                              const QRect &place)
 {
-    auto *result = new KV_PushButton(caption, parent);
-    result->setObjectName(name);
-    result->setGeometry(place);
-    result->setVerticalAlign(2); // the bottom edge stays when it takes its height
-    return result;
+    return KV_PushButton::create(parent, name, caption, place, 2);
 }
 
 ExceptionDialog::ExceptionDialog(ReporterMaker reporter, std::function<void()> quit,
