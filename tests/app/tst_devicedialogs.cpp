@@ -1,13 +1,7 @@
 // The device dialogs and the foot-pedal assistant as the program makes them: offered once start-up
 // made the input devices.
-#include "app/preferencessettings.h"
-#include "app/programhooks.h"
-#include "app/transcriptdocumentsource.h"
-#include "base/applocations.h"
-#include "base/gui/bugreportsources.h"
-#include "base/gui/dialogfactory.h"
-#include "base/gui/dialogutilities.h"
-#include "base/gui/scripteddialogrunner.h"
+#include "hooksfixture.h"
+
 #include "controls/gui/kv_pushbutton.h"
 #include "input/gui/captureshortcutdialog.h"
 #include "input/gui/footpedaldialog.h"
@@ -18,23 +12,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 using namespace Qix;
 
 TEST(ProgramDeviceDialogs, come_with_the_input_devices_and_the_capture_reaches_the_manager)
 {
-    QTemporaryDir dir;
-    AppLocations::setApplicationDataFolder(dir.filePath(QStringLiteral("data")));
-    ScriptedDialogRunner runner;
-    DialogFactory factory;
-    BugReportSources sources;
-    DialogUtilities dialogs{runner, factory, sources};
-    TranscriptDocumentSource documents{dialogs};
-    PreferencesSettings settings{[] { return nullptr; }};
-    ProgramStartupHooks hooks{[] { return nullptr; }, documents, settings, runner};
-
-    hooks.setDialogUtilities(&dialogs);
+    QixTest::HooksFixture f;
+    ProgramStartupHooks &hooks = f.hooks;
+    hooks.setDialogUtilities(&f.dialogs);
     EXPECT_FALSE(hooks.hasMenuCommandTarget(MenuCommandTarget::DeviceManager));
     EXPECT_FALSE(hooks.hasMenuCommandTarget(MenuCommandTarget::FootPedalSetup));
     EXPECT_EQ(hooks.createTriggerCapture(), nullptr);
@@ -56,6 +40,4 @@ TEST(ProgramDeviceDialogs, come_with_the_input_devices_and_the_capture_reaches_t
     });
     capture->ManageDevicesButton()->click();
     EXPECT_TRUE(managed);
-    made.reset();
-    AppLocations::resetRoots();
 }
