@@ -144,6 +144,9 @@ public:
     /// The find window is closing: drops it, so that the next getFindWindow makes a new one.
     void findWindowClosing();
     QString getHelpFolder() const;
+    /// Opens the maker's page of that name under the service address; a page no browser took
+    /// is logged. True: the command is handled either way.
+    bool openWebPage(const QString &name);
     static QString gestaltVersionToString(qint64 value);
     [[deprecated]] static bool QuickTimeInstalled() { return false; }
     [[deprecated]] static QString quicktimeVersionString();
@@ -206,7 +209,6 @@ private:
     static const QList<MenuCommand> &menuCommands();
     void restoreWindowsStandIn();
     void installWindowMenus(QWidget *window);
-    bool openWebPage(const QString &name);
     bool openAddress(const QUrl &address);
 
     AppServices m_services;

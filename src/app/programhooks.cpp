@@ -348,9 +348,8 @@ void ProgramStartupHooks::showWelcomeWizard()
             services.preferencesChanged = [this] { m_dialogUtilities->dlgUpdatePreferences(); };
         }
         services.openTelemetryPage = [this] {
-            if (!m_settings.web().openTelemetryPage())
-                Logger::warning(QStringLiteral("app"),
-                                QStringLiteral("No browser took the web page telemetry"));
+            if (App *owner = m_app())
+                owner->openWebPage(QStringLiteral("telemetry"));
         };
         services.quitting = [this] { return m_app() && m_app()->appQuitting(); };
         m_welcome = new WelcomeWizard(std::move(services));

@@ -126,6 +126,10 @@ TEST_F(WelcomeHooks, the_wizard_comes_with_the_preferences_and_is_kept_for_the_r
     EXPECT_TRUE(wizard->SetupCompleteLabel()->isHidden()) << "key shortcuts only";
     EXPECT_TRUE(wizard->SetupFootPedalButton()->isEnabled());
     EXPECT_FALSE(wizard->DownloadModelButton()->isEnabled()) << "no catalogue yet";
+    f.openedUrls.clear();
+    wizard->WhatWeCollectButton()->click();
+    EXPECT_EQ(f.openedUrls, QStringList{u"https://svc.example/applink/win/3.0/telemetry/"_s})
+        << "the application's page opener";
 
     // Any device trigger counts as a pedal that is set up.
     auto pedal = std::make_shared<Qix::QZ_Shortcut>();
