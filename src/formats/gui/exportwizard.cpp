@@ -16,6 +16,7 @@
 #include "formats/basetextformat.h"
 #include "formats/fieldbasedformat.h"
 #include "formats/finalcutproformat.h"
+#include "formats/foreigndatacontext.h"
 #include "formats/gui/exportfiledefinition.h"
 #include "formats/gui/optionsdialogcontrols.h"
 #include "formats/plaintextformat.h"
@@ -23,7 +24,6 @@
 #include "formats/subripformat.h"
 #include "formats/webvttformat.h"
 #include "media/filetype.h"
-#include "media/filetyperegistry.h"
 #include "media/subtitlefiletypes.h"
 #include "transcript/transcriptdocument.h"
 
@@ -52,12 +52,6 @@ constexpr qint64 kMaxTemplateBytes = 16 * 1024 * 1024;
 
 constexpr int kWidth = 640;
 constexpr int kLaidOutHeight = 600;
-
-QString dialogFilter(const FileType *type)
-{
-    return type ? FileTypeRegistry::instance().nameFilters(type->toString()).join(u";;"_s)
-                : QString();
-}
 
 QCheckBox *checkBox(QWidget *parent, const QString &name, const QString &text,
                     const QRect &geometry)
@@ -592,7 +586,7 @@ void ExportWizard::ChooseFileButton_Action()
     request.parent = this;
     const FileType *type = mCurrentFormat ? mCurrentFormat->getFileType()
                                           : SubtitleFileTypes::TextFile();
-    request.filter = dialogFilter(type);
+    request.filter = ForeignDataContext::dialogFilter(type);
     request.suggestedName = mCurrentFormat
                                 ? u"export"_s + mCurrentFormat->getPreferredExtension()
                                 : u"export.txt"_s;
@@ -638,7 +632,7 @@ void ExportWizard::FCPLoadXMLFile_Action()
 {
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
-    request.filter = dialogFilter(SubtitleFileTypes::XMLFile());
+    request.filter = ForeignDataContext::dialogFilter(SubtitleFileTypes::XMLFile());
     request.parent = this;
     const std::optional<QString> chosen = m_runner.runFileDialog(request);
     if (!chosen || chosen->isEmpty())
