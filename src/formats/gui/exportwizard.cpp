@@ -5,6 +5,7 @@
 #include "base/logger.h"
 #include "base/qixassert.h"
 #include "base/result.h"
+#include "base/util/boundedfile.h"
 #include "base/util/fileitem.h"
 #include "base/util/fileutilities.h"
 #include "base/util/localfilesystem.h"
@@ -30,7 +31,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -76,17 +76,15 @@ Result<QString> readTemplate(const QString &path)
     const QFileInfo info(path);
     if (!info.isFile())
         return makeError(ErrorCode::InvalidInput, u"\"%1\" is not a file."_s.arg(info.fileName()));
-    if (info.size() > kMaxTemplateBytes)
+    // A regular file, so what the shared reader refuses as input is its size.
+    const Result<QByteArray> bytes = BoundedFile::read(path, kMaxTemplateBytes);
+    if (!bytes && bytes.error().code == ErrorCode::InvalidInput)
         return makeError(ErrorCode::InvalidInput,
                          u"\"%1\" is larger than 16 MB."_s.arg(info.fileName()));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return makeError(ErrorCode::IoError, file.errorString());
-    const QByteArray bytes = file.read(kMaxTemplateBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return makeError(ErrorCode::IoError, file.errorString());
+    if (!bytes)
+        return bytes.error();
     QStringDecoder decode(QStringDecoder::Utf8);
-    QString text = decode(bytes);
+    QString text = decode(bytes.value());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;

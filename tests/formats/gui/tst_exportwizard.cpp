@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -316,6 +317,23 @@ TEST_F(ExportWizardTest, a_template_that_cannot_be_read_says_why_and_keeps_the_f
         EXPECT_FALSE(request.explanation.isEmpty());
     }
     EXPECT_TRUE(runner.messages().at(0).explanation.contains(u"folder.xml"_s));
+}
+
+TEST_F(ExportWizardTest, a_template_past_16_mb_is_refused_and_keeps_the_field)
+{
+    {
+        QFile huge(path(u"huge.xml"_s));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(16 * 1024 * 1024 + 1));
+    }
+    runner.addAnswer(ChosenFile{path(u"huge.xml"_s)});
+    runner.addAnswer(DialogAnswer::Action);
+    std::unique_ptr<ExportWizard> wizard = open(u"fcp"_s);
+    wizard->fcpTemplateField()->setPlainText(u"<xmeml/>"_s);
+    wizard->fcpLoadXMLFile()->click();
+    EXPECT_EQ(wizard->fcpTemplateField()->toPlainText(), u"<xmeml/>"_s);
+    EXPECT_EQ(messages(), QStringList{u"Load Template: The template file could not be read. / "
+                                      u"\"huge.xml\" is larger than 16 MB."_s});
 }
 
 // --- target -----------------------------------------------------------------------------------
