@@ -87,10 +87,9 @@ void DebugMediaFileReferenceDialog::openFile(const std::optional<QString> &file)
         mLogField->log(u"nil file reference"_s, error);
         return;
     }
-    // Only a regular file of a sensible size reaches the document reader, which holds it whole.
-    const QFileInfo info(*file);
+    // The document reader takes only a regular file within MaximumFileBytes.
     QZDocument document(m_preferences, m_dialogs);
-    if (!info.isFile() || info.size() > MaximumFileBytes || !document.open(*file, false)) {
+    if (!document.open(*file, false)) {
         mLogField->log(u"could not open the transcript file"_s, error);
         return;
     }

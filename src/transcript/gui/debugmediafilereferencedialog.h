@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/util/boundedfile.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -24,8 +26,9 @@ class DebugMediaFileReferenceDialog : public QDialog
     Q_OBJECT
 
 public:
-    /// Larger files are no transcript of ours; the report says it could not open them.
-    static constexpr qint64 MaximumFileBytes = 64 * 1024 * 1024;
+    /// Larger files are no transcript of ours; the report says it could not open them. The
+    /// document reader's own cap.
+    static constexpr qint64 MaximumFileBytes = BoundedFile::DocumentMaxBytes;
 
     /// Asks for a transcript document and, unless cancelled, shows the report on it modally
     /// with no parent; returns when it is closed. dialogs shows the document model's message
