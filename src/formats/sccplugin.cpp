@@ -138,12 +138,12 @@ void SCCPlugin::exportToFile(ForeignDataContext &context)
 
     CaptionsDOM dom = context.createExportDOM();
     const bool dropFrame = document->timecodeFPS() == TimeCode::Rate2997Drop;
-    dom.setTargetFPS(dropFrame ? TimeCode::Rate2997Drop : TimeCode::Rate2997);
+    const qint64 rate = dropFrame ? TimeCode::Rate2997Drop : TimeCode::Rate2997;
+    dom.setTargetFPS(rate);
     context.populateExportDOM(dom);
 
     // Every reader takes two digits of hours and no sign: a label outside them loses its
     // caption and leaves the one before on the screen.
-    const qint64 rate = dropFrame ? TimeCode::Rate2997Drop : TimeCode::Rate2997;
     for (qsizetype i = 1; i <= dom.recordCount(); ++i) {
         const TimeCodeFields label = dom.getNthRecord(i)->timeIN.fields(rate);
         if (label.negative || label.hours > 99) {
