@@ -263,13 +263,9 @@ QString ModelDownload::installReceivedFile()
     // The recognizer's own check first: a file of another kind, or one cut short, is no model.
     if (!hasModelMagic(m_partial.fileName()))
         return u"The server did not send a Whisper model file"_s;
-    if (const Result<void> usable = checkWhisperModel(m_partial.fileName()); !usable) {
-        // The check names the file it read: here that is the partial file, no name for the user.
-        QString why = usable.error().detail;
-        if (why.endsWith(u": "_s + m_partial.fileName()))
-            why.chop(m_partial.fileName().size() + 2);
+    // The reason without the name of the partial file, which is no name for the user.
+    if (const QString why = whisperModelProblem(m_partial.fileName()); !why.isEmpty())
         return u"The server did not send a usable Whisper model file: "_s + why;
-    }
     if (!m_expectedSha1.isEmpty() && m_hash.result().toHex() != m_expectedSha1)
         return u"The file that arrived is not the published model: its SHA-1 is %1, not %2"_s.arg(
             QString::fromLatin1(m_hash.result().toHex()), QString::fromLatin1(m_expectedSha1));

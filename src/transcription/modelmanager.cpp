@@ -387,10 +387,7 @@ bool ModelManager::importModel()
     }
     // The recognizer's own check: a file of another kind, or one cut short, never counts as
     // an installed model.
-    if (const Result<void> usable = checkWhisperModel(source.absoluteFilePath()); !usable) {
-        QString why = usable.error().detail;
-        if (why.endsWith(u": "_s + source.absoluteFilePath()))
-            why.chop(source.absoluteFilePath().size() + 2);
+    if (const QString why = whisperModelProblem(source.absoluteFilePath()); !why.isEmpty()) {
         showMessage(name + u" is not a Whisper model file that can be used ("_s + why
                     + u"). Nothing was imported."_s);
         return false;

@@ -8,15 +8,17 @@ using namespace Qt::StringLiterals;
 
 namespace Qix {
 
-Result<void> checkWhisperModel(const QString &path)
+namespace {
+
+// The reasons name no file.
+Result<void> checkLayout(const QString &path)
 {
-    const auto bad = [&](const QString &why) {
-        return makeError(ErrorCode::InvalidInput,
-                         u"not a usable model ("_s + why + u"): "_s + path);
+    const auto bad = [](const QString &why) {
+        return makeError(ErrorCode::InvalidInput, u"not a usable model ("_s + why + u")"_s);
     };
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return makeError(ErrorCode::NotFound, u"no such model file: "_s + path);
+        return makeError(ErrorCode::NotFound, u"no such model file"_s);
     const qint64 size = file.size();
     const auto readInt = [&](qint32 *value) {
         char bytes[4];
@@ -52,6 +54,22 @@ Result<void> checkWhisperModel(const QString &path)
     if (size - file.pos() < 12)
         return bad(u"no weights after the vocabulary"_s);
     return {};
+}
+
+} // namespace
+
+Result<void> checkWhisperModel(const QString &path)
+{
+    const Result<void> layout = checkLayout(path);
+    if (!layout)
+        return makeError(layout.error().code, layout.error().detail + u": "_s + path);
+    return {};
+}
+
+QString whisperModelProblem(const QString &path)
+{
+    const Result<void> layout = checkLayout(path);
+    return layout ? QString() : layout.error().detail;
 }
 
 } // namespace Qix
