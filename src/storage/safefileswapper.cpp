@@ -106,7 +106,7 @@ SafeFileSwapper::SafeFileSwapper(const QString &targetFile)
 
 // ".<name>.<kind>", numbered ".<name>.<kind>-2" and on: hidden, and of no document's type, so
 // that no file dialog, library or later save takes it for a document.
-static QRegularExpression siblingPattern(const QString &name)
+QRegularExpression SafeFileSwapper::intermediateNames(const QString &name)
 {
     return QRegularExpression(
         u"^\\.%1\\.(temp|swap)(-\\d+)?$"_s.arg(QRegularExpression::escape(name)));
@@ -132,7 +132,7 @@ void SafeFileSwapper::removeStaleSiblings() const
     // The target now holds whole new content: what earlier replacements that died half-way
     // left beside it is of no use to anyone.
     const QFileInfo info(m_targetFile);
-    const QRegularExpression sibling = siblingPattern(info.fileName());
+    const QRegularExpression sibling = intermediateNames(info.fileName());
     const QDir folder = info.absoluteDir();
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!sibling.match(name).hasMatch())

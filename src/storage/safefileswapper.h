@@ -3,6 +3,7 @@
 #include "base/result.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 
 #include <functional>
@@ -38,6 +39,9 @@ public:
     /// The temporary sibling (".<name>.temp", numbered ".<name>.temp-2" and on when taken; a
     /// hidden name of no document's type); empty under Method::Direct.
     QString tempFile() const { return m_tempFile; }
+    /// The names of the temporary and swap files that replacements of a file named fileName
+    /// use beside it, and leave there when they die half-way.
+    static QRegularExpression intermediateNames(const QString &fileName);
 
     /// Puts the content written to target() in place of targetFile(). On failure targetFile()
     /// still holds its old content (or still does not exist), the written temporary file stays

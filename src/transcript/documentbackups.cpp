@@ -3,6 +3,7 @@
 #include "base/logger.h"
 #include "base/privatefiles.h"
 #include "storage/dictionary.h"
+#include "storage/safefileswapper.h"
 #include "storage/zyl_dictionaryfile.h"
 #include "transcript/filebackendversion2.h"
 #include "transcript/qzdocument.h"
@@ -76,14 +77,13 @@ static void removeIntermediates(const QString &backup)
     // Both the hidden names of today's replacements and the "-temp"/"-swap" names of earlier
     // versions: in the program's own backup folder neither can be a file of the user's.
     const QFileInfo info(backup);
-    const QString base = QRegularExpression::escape(info.completeBaseName());
-    const QString suffix = QRegularExpression::escape(info.suffix());
-    const QString whole = QRegularExpression::escape(info.fileName());
-    const QRegularExpression sibling(
-        u"^(%1-(temp|swap)(-\\d+)?\\.%2|\\.%3\\.(temp|swap)(-\\d+)?)$"_s.arg(base, suffix, whole));
+    const QRegularExpression current = SafeFileSwapper::intermediateNames(info.fileName());
+    const QRegularExpression earlier(u"^%1-(temp|swap)(-\\d+)?\\.%2$"_s.arg(
+        QRegularExpression::escape(info.completeBaseName()),
+        QRegularExpression::escape(info.suffix())));
     const QDir dir = info.absoluteDir();
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
-        if (sibling.match(name).hasMatch())
+        if (current.match(name).hasMatch() || earlier.match(name).hasMatch())
             QFile::remove(dir.absoluteFilePath(name));
     }
 }
