@@ -1,7 +1,6 @@
 #include "formats/gui/optionsdialogcontrols.h"
 
-#include "controls/gui/kv_pushbutton.h"
-#include "controls/gui/zyl_controls.h"
+#include "controls/gui/dialogcontrols.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,13 +11,7 @@ namespace Qix::OptionsDialogControls {
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
 {
-    auto *item = new QLabel(parent);
-    item->setObjectName(name);
-    ZYL_Controls::setText(item, text);
-    item->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    item->setWordWrap(false);
-    item->setGeometry(geometry);
-    return item;
+    return DialogControls::label(parent, name, text, geometry, Qt::AlignRight);
 }
 
 QLabel *note(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
@@ -51,11 +44,7 @@ QFont smallSystemFont()
 KV_PushButton *button(QWidget *parent, const QString &name, const QString &text,
                       const QRect &geometry)
 {
-    auto *item = new KV_PushButton(text, parent);
-    item->setObjectName(name);
-    item->setAutoDefault(false);
-    item->setGeometry(geometry);
-    return item;
+    return DialogControls::button(parent, name, text, geometry);
 }
 
 } // namespace Qix::OptionsDialogControls

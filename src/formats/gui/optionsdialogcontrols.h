@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/gui/dialogcontrols.h"
+
 #include <QRect>
 #include <QString>
 
@@ -30,13 +32,7 @@ QFont smallSystemFont();
 KV_PushButton *button(QWidget *parent, const QString &name, const QString &text,
                       const QRect &geometry);
 /// Names and places control; gives it back for the rest of its set-up.
-template<typename Control>
-Control *place(Control *control, const QString &name, const QRect &geometry)
-{
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
+using DialogControls::place;
 
 /// Runs a new Dialog application-modally over context; true when the user asked for the
 /// export.
