@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -162,6 +163,16 @@ QFont ZYL_Controls::smallSystemFont()
     if (font.pointSizeF() > 0)
         font.setPointSizeF(std::max(7.0, font.pointSizeF() - 2));
     return font;
+}
+
+void ZYL_Controls::centerOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
 }
 
 QLabel *ZYL_Controls::createLabel(QWidget *parent, const QString &name, const QString &text,

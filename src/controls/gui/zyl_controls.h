@@ -51,6 +51,9 @@ public:
                                const QRect &at, Qt::Alignment alignment);
     /// Shows text on the label as it is: no markup and no access key, ampersands included.
     static void setText(QLabel *label, const QString &text);
+    /// Moves the window so that its middle is the middle of the primary screen's usable area;
+    /// without a screen it stays where it is.
+    static void centerOnScreen(QWidget *window);
     /// Exchanges the places (window coordinates) of two controls; sizes stay.
     static void swap(QWidget *a, QWidget *b);
     /// Exchanges a default and a cancel button: the default button's left edge goes where the

@@ -10,6 +10,7 @@
 #include "base/zyl_message.h"
 #include "controls/gui/edgeanchors.h"
 #include "controls/gui/localpreactview.h"
+#include "controls/gui/zyl_controls.h"
 #include "library/librarydatabase.h"
 #include "library/libraryurl.h"
 #include "transcription/whisperjob.h"
@@ -19,9 +20,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -107,8 +106,7 @@ LibraryDatabaseWindow::LibraryDatabaseWindow(LibraryWindowServices services, QWi
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
     resize(1024, 768);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ZYL_Controls::centerOnScreen(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

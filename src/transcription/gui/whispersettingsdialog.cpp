@@ -11,12 +11,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -122,11 +120,7 @@ bool WhisperSettingsDialog::configureJob(WhisperJob &job, const WhisperSettingsC
     }
     WhisperSettingsDialog dialog(context);
     dialog.setJob(job);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = dialog.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        dialog.move(frame.topLeft());
-    }
+    ZYL_Controls::centerOnScreen(&dialog);
     dialog.exec();
     return dialog.transcribeSelected();
 }

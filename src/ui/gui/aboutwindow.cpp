@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -74,10 +73,7 @@ AboutWindow::AboutWindow(const AboutContents &contents)
     ZYL_Controls::setText(m_copyright, contents.copyright);
 
     // No place is asked for: the middle of the main screen is where a splash belongs.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ZYL_Controls::centerOnScreen(this);
 }
 
 void AboutWindow::showSplash()

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -185,10 +184,7 @@ WelcomeWizard::WelcomeWizard(WelcomeWizardServices services, QWidget *parent)
     m_downloadTimer.setInterval(DownloadPollMs);
     connect(&m_downloadTimer, &QTimer::timeout, this, &WelcomeWizard::updateWhisperControls);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    ZYL_Controls::centerOnScreen(this);
 
     // Opening: the boxes show the preferences without writing them back.
     m_blockUpdates = true;

@@ -4,14 +4,13 @@
 #include "controls/gui/nativelayoutmanager.h"
 #include "controls/gui/qixtextarea.h"
 #include "controls/gui/typedtext.h"
+#include "controls/gui/zyl_controls.h"
 #include "window/gui/searchoptions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
@@ -132,11 +131,7 @@ void FindWindow::Event_Open(std::optional<DialogUnits> units)
     layout.placeRelativeTo(mDontFindButton, mCancelButton, 0, 18);
     layout.adjustWindow();
     setFixedSize(size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    ZYL_Controls::centerOnScreen(this);
 }
 
 void FindWindow::setOptions(SearchOptions &options)

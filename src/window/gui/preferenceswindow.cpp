@@ -10,6 +10,7 @@
 #include "controls/gui/dialogcontrols.h"
 #include "controls/gui/edgeanchors.h"
 #include "controls/gui/kv_pushbutton.h"
+#include "controls/gui/zyl_controls.h"
 #include "storage/apppreferences.h"
 #include "storage/version2to3migrator.h"
 #include "ui/gui/menuregistry.h"
@@ -18,9 +19,7 @@
 #include "window/gui/transcriptsettingscontainer.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -52,11 +51,7 @@ PreferencesWindow::PreferencesWindow(AppPreferences &prefs, PreferencesWindowSer
     // The content is the fixed 640 x 640; a menu bar of the window comes on top of it.
     const int barHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     setFixedSize(WindowWidth, WindowHeight + barHeight);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    ZYL_Controls::centerOnScreen(this);
     createControls();
     initialize(prefs);
 }
