@@ -1,8 +1,9 @@
 #pragma once
 
-// A small HTTP server on 127.0.0.1 for the tests of the program's web-service requests: each
-// path answers as scripted (status, body, headers, a delay), and every request is recorded with
-// its headers and body. Main thread; needs the event loop. One request per connection.
+// A small HTTP server on 127.0.0.1 for the tests of the program's web-service requests and
+// downloads: each path answers as scripted (status, body, headers, a delay; optionally slowly,
+// cut short or without a length), and every request is recorded with its headers and body.
+// Main thread; needs the event loop. One request per connection.
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -20,16 +21,27 @@ struct HttpAnswer
 {
     int status = 200;
     QByteArray body = {};
-    /// Extra header lines, each ended by "\r\n".
-    QByteArray headers = {};
+    /// Announce the body's length; without it the end of the body is the end of the connection.
+    bool sendLength = true;
+    /// Announce this length instead of the body's own (a body cut short).
+    qint64 announcedLength = -1;
+    /// Send the body in pieces of this many bytes, one every chunkDelayMs; 0 sends it at once.
+    int chunkBytes = 0;
+    int chunkDelayMs = 0;
+    /// Stop sending (but keep the connection open) after this many body bytes; -1 never.
+    qint64 stallAfter = -1;
     /// Wait this long before answering.
     int delayMs = 0;
+    /// Extra header lines, each ended by "\r\n".
+    QByteArray headers = {};
 };
 
 struct HttpRequest
 {
     QByteArray method;
     QByteArray path;
+    /// The request line and header lines as they came.
+    QByteArray head;
     /// Header names in lower case.
     QHash<QByteArray, QByteArray> headers;
     QByteArray body;
@@ -85,7 +97,8 @@ private:
             if (end < 0)
                 return;
             HttpRequest request;
-            const QList<QByteArray> lines = pending->data.left(end).split('\n');
+            request.head = pending->data.left(end);
+            const QList<QByteArray> lines = request.head.split('\n');
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
             request.method = first.value(0);
             request.path = first.value(1);
@@ -108,13 +121,50 @@ private:
         });
     }
 
+    static QByteArray reason(int status)
+    {
+        switch (status) {
+        case 200:
+            return "OK";
+        case 302:
+            return "Found";
+        case 404:
+            return "Not Found";
+        default:
+            return "Status";
+        }
+    }
+
     static void respond(QTcpSocket *socket, const HttpAnswer &a)
     {
-        const QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status)
-                                + " Scripted\r\nConnection: close\r\nContent-Length: "
-                                + QByteArray::number(a.body.size()) + "\r\n" + a.headers + "\r\n";
-        socket->write(head + a.body);
-        socket->disconnectFromHost();
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reason(a.status)
+                          + "\r\nConnection: close\r\n" + a.headers;
+        if (a.sendLength) {
+            head += "Content-Length: "
+                    + QByteArray::number(a.announcedLength >= 0 ? a.announcedLength : a.body.size())
+                    + "\r\n";
+        }
+        socket->write(head + "\r\n");
+        const QByteArray body = a.stallAfter >= 0 ? a.body.left(a.stallAfter) : a.body;
+        if (a.chunkBytes <= 0) {
+            socket->write(body);
+            if (a.stallAfter < 0)
+                socket->disconnectFromHost();
+            return;
+        }
+        auto sent = std::make_shared<qsizetype>(0);
+        auto *timer = new QTimer(socket);
+        timer->setInterval(a.chunkDelayMs);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent, a] {
+            socket->write(body.mid(*sent, a.chunkBytes));
+            *sent += a.chunkBytes;
+            if (*sent >= body.size()) {
+                timer->stop();
+                if (a.stallAfter < 0)
+                    socket->disconnectFromHost();
+            }
+        });
+        timer->start();
     }
 
     QTcpServer m_server;

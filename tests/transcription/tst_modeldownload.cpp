@@ -114,7 +114,7 @@ TEST_F(Downloads, a_complete_file_installs_with_progress_and_offers_to_transcrib
     EXPECT_FALSE(manager->hasActiveDownloads());
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests()[0].method, "GET");
-    EXPECT_TRUE(server.requests()[0].headers.contains("Accept-Encoding: identity"));
+    EXPECT_TRUE(server.requests()[0].head.contains("Accept-Encoding: identity"));
 
     // One pass found the one success with one installed model: the question, then the request
     // to the window's document.
@@ -173,7 +173,7 @@ TEST_F(Downloads, a_redirect_to_a_secure_address_is_followed_and_the_file_checke
 {
     // As the public model host sends its downloads on to its file store.
     server.answer(TinyPath,
-                  Answer{.status = 302, .extraHeaders = "Location: /files/ggml-tiny.bin\r\n"});
+                  Answer{.status = 302, .headers = "Location: /files/ggml-tiny.bin\r\n"});
     server.answer("/files/ggml-tiny.bin", Answer{.body = tinyModelBytes()});
     auto manager = makeManager();
     manager->downloadModel(u"Tiny"_s);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     u"Error downloading Tiny: HTTP status error: 404"_s},
         FailureCase{
             "redirect_to_an_address_that_is_not_secure",
-            Answer{.status = 302, .extraHeaders = "Location: http://example.com/ggml-tiny.bin\r\n"},
+            Answer{.status = 302, .headers = "Location: http://example.com/ggml-tiny.bin\r\n"},
             u"Error downloading Tiny: The server sent the download to an address that is not "
             u"secure: http://example.com/ggml-tiny.bin"_s},
         FailureCase{"another_2xx_status", Answer{.status = 203, .body = tinyModelBytes()},
@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"body_ended_short_of_its_length",
                     Answer{.body = inOneChunk(tinyModelBytes().left(300000)),
                            .announcedLength = tinyModelBytes().size(),
-                           .extraHeaders = "Transfer-Encoding: chunked\r\n"},
+                           .headers = "Transfer-Encoding: chunked\r\n"},
                     u"Error downloading Tiny: The download ended after 300000 of %1 bytes"_s.arg(
                         tinyModelBytes().size())},
         // Hostile answers that each once made a file that counted as a model.
@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"a_length_beyond_64_bits",
                     Answer{.body = tinyModelBytes(),
                            .sendLength = false,
-                           .extraHeaders = "Content-Length: 99999999999999999999999\r\n"},
+                           .headers = "Content-Length: 99999999999999999999999\r\n"},
                     u"Error downloading Tiny: The server announced a length that is no number: "
                     u"99999999999999999999999"_s},
         FailureCase{
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
             u"file: not a usable model (mel filters cut short)"_s},
         FailureCase{"two_lengths",
                     Answer{.body = tinyModelBytes(),
-                           .extraHeaders = "Content-Length: "
+                           .headers = "Content-Length: "
                                            + QByteArray::number(tinyModelBytes().size()) + "\r\n"},
                     u"Error downloading Tiny: The server announced more than one length"_s},
         FailureCase{"a_model_that_is_not_the_published_one",
