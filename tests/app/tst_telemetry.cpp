@@ -4,6 +4,7 @@
 #include "support/loglines.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 #include "support/testhttpserver.h"
 
 #include "app/programpreferencesenvironment.h"
@@ -23,7 +24,6 @@
 #include "ui/gui/betadatacollectiondialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -538,11 +538,7 @@ TEST(BetaNotice, a_beta_user_who_stops_sharing_is_told_once_and_the_choice_stays
     int shown = 0;
     whenShownWithin<BetaDataCollectionDialog>(20000, [&](BetaDataCollectionDialog *notice) {
         ++shown;
-        const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            EXPECT_TRUE(notice->grab().toImage().save(folder + u"/beta-notice-program.png"_s));
-        }
+        keepShot(*notice, u"beta-notice-program.png"_s);
         QTest::mouseClick(notice->getInfoButton(), Qt::LeftButton);
         EXPECT_TRUE(notice->isVisible()) << "the page opens beside the notice";
         QTest::keyClick(notice, Qt::Key_Return);

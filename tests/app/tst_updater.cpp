@@ -2,6 +2,7 @@
 #include "support/loglines.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 #include "support/testhttpserver.h"
 
 #include "hooksfixture.h"
@@ -14,7 +15,6 @@
 #include "storage/preferencesenvironment.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -363,11 +363,7 @@ TEST_F(UpdaterTest, picture_of_the_update_offer)
     finish(updater, [&] { updater.manualUpdateCheck(); });
     ASSERT_FALSE(shot.isNull());
     EXPECT_EQ(homePages, 0);
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(folder + u"/update-offer.png"_s));
-    }
+    keepShot(shot, u"update-offer.png"_s);
 }
 
 TEST(ProgramUpdater, the_start_up_makes_it_hands_it_to_the_preferences_and_offers_its_command)

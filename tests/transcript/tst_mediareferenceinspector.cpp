@@ -8,6 +8,7 @@
 #include "controls/gui/loggingtextarea.h"
 #include "media/docfiletypes.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 #include "transcript/qzdocument.h"
 
 #include <QApplication>
@@ -265,11 +266,7 @@ TEST_F(Inspector, inspect_asks_for_a_document_then_shows_the_report_until_done)
         EXPECT_EQ(dialog->windowTitle(), u"Media File"_s);
         EXPECT_EQ(dialog->size(), QSize(600, 400));
         EXPECT_TRUE(dialog->DoneButton()->isDefault());
-        const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            EXPECT_TRUE(dialog->grab().save(folder + u"/mediareferenceinspector.png"_s));
-        }
+        keepShot(*dialog, u"mediareferenceinspector.png"_s);
         dialog->resize(800, 500);
         EdgeAnchors::applyParentResize(dialog);
         EXPECT_EQ(dialog->DoneButton()->geometry(), QRect(700, 460, 80, 20)) << "bottom right";

@@ -1,4 +1,5 @@
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include "base/appbroadcaster.h"
 #include "base/gui/statuslogmodel.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -190,10 +190,6 @@ TEST(StatusWindowPicture, renders_both_tabs)
     ASSERT_FALSE(logs.isNull());
     EXPECT_GE(logs.width(), 680);
     EXPECT_NE(logs, media);
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(logs.save(folder + QStringLiteral("/statuswindow-logs.png")));
-        EXPECT_TRUE(media.save(folder + QStringLiteral("/statuswindow-media.png")));
-    }
+    keepShot(logs, QStringLiteral("statuswindow-logs.png"));
+    keepShot(media, QStringLiteral("statuswindow-media.png"));
 }

@@ -13,8 +13,8 @@
 #include "formats/plaintextformat.h"
 #include "support/focusorder.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -289,11 +289,7 @@ TEST(AdvancedEncodingOptionsPicture, renders)
     const QImage picture = dialog.grab().toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(413, 117));
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + u"/advancedencodingoptions.png"_s));
-    }
+    keepShot(picture, u"advancedencodingoptions.png"_s);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "formats/basetextformat.h"
 #include "formats/formatstesting.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,11 +101,7 @@ public:
         window.show();
         QCoreApplication::processEvents();
         const QImage picture = window.grab().toImage();
-        const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-        if (!folder.isEmpty()) {
-            QDir().mkpath(folder);
-            EXPECT_TRUE(picture.save(folder + u'/' + name + QStringLiteral(".png")));
-        }
+        keepShot(picture, name + QStringLiteral(".png"));
         return picture;
     }
 

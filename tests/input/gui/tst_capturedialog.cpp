@@ -13,10 +13,10 @@
 #include "input/gui/capturetesting.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QTimer>
 
@@ -461,9 +461,5 @@ TEST_F(CaptureDialog, picture_during_a_hold)
     EXPECT_EQ(scanAfter(dialog, 18), u"7"_s);
     const QImage picture = dialog.grab().toImage();
     EXPECT_EQ(picture.size(), QSize(540, 360) * picture.devicePixelRatio());
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + u"/captureshortcutdialog.png"_s));
-    }
+    keepShot(picture, u"captureshortcutdialog.png"_s);
 }

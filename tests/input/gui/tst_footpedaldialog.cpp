@@ -19,9 +19,9 @@
 #include "input/gui/capturetesting.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -676,10 +676,6 @@ TEST_F(FootPedalSetup, pictures_of_the_pedal_page_and_the_summary)
     const QImage summary = dialog.grab().toImage();
     EXPECT_EQ(dialog.PedalGraphic()->highlight(), 2);
     EXPECT_NE(pedalPage, summary);
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(pedalPage.save(folder + u"/footpedal-pedalpage.png"_s));
-        EXPECT_TRUE(summary.save(folder + u"/footpedal-summary.png"_s));
-    }
+    keepShot(pedalPage, u"footpedal-pedalpage.png"_s);
+    keepShot(summary, u"footpedal-summary.png"_s);
 }

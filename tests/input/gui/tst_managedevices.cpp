@@ -16,9 +16,9 @@
 #include "input/inputtesting.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -294,9 +294,5 @@ TEST_F(ManageDevices, picture_with_a_selected_device)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QImage picture = dialog.grab().toImage();
     EXPECT_FALSE(picture.isNull());
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + u"/managedevicesdialog.png"_s));
-    }
+    keepShot(picture, u"managedevicesdialog.png"_s);
 }

@@ -21,6 +21,7 @@
 #include "shortcutguitesting.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include <gtest/gtest.h>
 
@@ -465,7 +466,6 @@ TEST_F(ShortcutEditor, resizing_grows_the_list_and_keeps_the_edit_area_at_the_ri
 // are kept there.
 TEST_F(ShortcutEditor, renders_a_command_and_a_snippet)
 {
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
     QImage command, snippet;
     open(ShortcutEditorDialog::ShortcutList, cue.get(), [&](EditShortcuts2Dialog *e) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
@@ -481,11 +481,8 @@ TEST_F(ShortcutEditor, renders_a_command_and_a_snippet)
     });
     ASSERT_FALSE(command.isNull());
     EXPECT_NE(command, snippet);
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(command.save(folder + u"/shortcuteditor-command.png"_s));
-        EXPECT_TRUE(snippet.save(folder + u"/shortcuteditor-snippet.png"_s));
-    }
+    keepShot(command, u"shortcuteditor-command.png"_s);
+    keepShot(snippet, u"shortcuteditor-snippet.png"_s);
 }
 
 } // namespace

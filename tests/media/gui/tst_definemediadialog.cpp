@@ -10,6 +10,7 @@
 #include "controls/gui/qixtextarea.h"
 #include "controls/gui/qixtextfield.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 #include "timecode/gui/timecodefield.h"
 #include "timecode/gui/timecodefieldhelp.h"
 #include "timecode/videoaspectratio.h"
@@ -493,10 +494,6 @@ TEST_F(DefineMedia, renders_its_three_pages)
     ASSERT_EQ(pages.size(), 3);
     EXPECT_NE(pages.at(0), pages.at(1));
     EXPECT_NE(pages.at(1), pages.at(2));
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        for (int page = 0; page < 3; ++page)
-            EXPECT_TRUE(pages.at(page).save(folder + u"/definemedia-page%1.png"_s.arg(page)));
-    }
+    for (int page = 0; page < 3; ++page)
+        keepShot(pages.at(page), u"definemedia-page%1.png"_s.arg(page));
 }

@@ -8,11 +8,11 @@
 #include "media/gui/timelinecanvas.h"
 
 #include "media/generatedmedia.h"
+#include "support/shots.h"
 
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -164,10 +164,7 @@ TEST_F(PaneMedia, a_loaded_video_shows_its_first_frame_before_any_play)
     EXPECT_EQ(pane->getProvider()->currentState().logicalState, MediaState::Stop);
     EXPECT_LT(pane->adjustedCurrentTime().getSeconds(), 0.1);
     // With QIX_SHOT_DIR set, the pane as the user sees it is kept there.
-    if (const QString folder = qEnvironmentVariable("QIX_SHOT_DIR"); !folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(pane->grab().save(folder + u"/mediapane-first-frame.png"_s));
-    }
+    keepShot(*pane, u"mediapane-first-frame.png"_s);
 
     // Still not playing, a move shows the frame there.
     pane->setAdjustedCurrentTime(TimeCode::fromSeconds(1.5));

@@ -1,6 +1,7 @@
 // The about window, also the start-up splash, and the floating tips window's contents.
 #include "support/loglines.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include "base/logger.h"
 #include "ui/gui/aboutwindow.h"
@@ -8,7 +9,6 @@
 #include "ui/gui/tipswindow.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -108,11 +108,7 @@ TEST_F(About, is_one_hidden_borderless_window_with_the_version_and_the_copyright
     EXPECT_EQ(AboutWindow::getWindow(contents), window) << "About twice: the same window";
     const QImage shot = window->grab().toImage();
     EXPECT_EQ(shot.pixelColor(250, 200), QColor(Qt::lightGray)) << "the backdrop is drawn";
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(folder + u"/about.png"_s));
-    }
+    keepShot(shot, u"about.png"_s);
 }
 
 struct CloseCase
@@ -300,9 +296,5 @@ TEST(TipsWindow, resizing_moves_only_the_text_and_keeps_the_buttons_at_the_lower
     EXPECT_EQ(t.tips->PrevTipButton()->geometry(), prev.translated(0, 100));
     EXPECT_EQ(t.tips->NextTipButton()->geometry(), next.translated(0, 100));
     EXPECT_EQ(t.tips->Counter()->geometry(), counter.translated(0, 100));
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(small.save(folder + u"/tips.png"_s));
-    }
+    keepShot(small, u"tips.png"_s);
 }

@@ -2,12 +2,12 @@
 #include "support/loglines.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include "base/logger.h"
 #include "ui/gui/appiconbadge.h"
 #include "ui/gui/betadatacollectiondialog.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -131,13 +131,11 @@ TEST(BetaDataNotice, says_what_is_true_offers_the_page_and_ends_by_ok_return_or_
     EXPECT_EQ(ended, 3);
     EXPECT_EQ(pages, 3);
 
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
+    if (!shotFolder().isEmpty()) {
         notice.resize(540, 198);
         notice.show();
         QTRY_VERIFY_WITH_TIMEOUT(notice.isVisible(), 10000);
-        EXPECT_TRUE(notice.grab().toImage().save(folder + u"/beta-notice.png"_s));
+        keepShot(notice, u"beta-notice.png"_s);
         notice.hide();
     }
     EXPECT_FALSE(shot.isNull());

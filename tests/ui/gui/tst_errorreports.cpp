@@ -9,6 +9,7 @@
 #include "support/fakesysteminformation.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 #include "support/testhttpserver.h"
 #include "ui/gui/exceptiondialog.h"
 #include "ui/gui/zyl_reportbugdialog.h"
@@ -520,11 +521,7 @@ TEST_F(ReportFixture, pictures_of_the_error_dialog_and_both_report_tabs)
     EXPECT_EQ(errorShot.size(), QSize(480, 240) * errorShot.devicePixelRatio());
     EXPECT_GE(descriptionShot.width(), 820);
     EXPECT_NE(descriptionShot, systemShot);
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(errorShot.save(folder + u"/exceptiondialog.png"_s));
-        EXPECT_TRUE(descriptionShot.save(folder + u"/reportbug-description.png"_s));
-        EXPECT_TRUE(systemShot.save(folder + u"/reportbug-system.png"_s));
-    }
+    keepShot(errorShot, u"exceptiondialog.png"_s);
+    keepShot(descriptionShot, u"reportbug-description.png"_s);
+    keepShot(systemShot, u"reportbug-system.png"_s);
 }

@@ -2,6 +2,7 @@
 #include "support/loglines.h"
 #include "support/modaldialogs.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include "base/gui/bugreportsources.h"
 #include "base/gui/dialogutilities.h"
@@ -13,7 +14,6 @@
 #include "ui/gui/savechangesdialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -54,14 +54,6 @@ struct WithoutDialogs
     DialogUtilities utilities{runner, none, sources};
 };
 
-QString shotFolder()
-{
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty())
-        QDir().mkpath(folder);
-    return folder;
-}
-
 } // namespace
 
 TEST(SaveChangesDialog, names_the_document_and_lays_its_buttons_out_as_it_opens)
@@ -98,9 +90,7 @@ TEST(SaveChangesDialog, names_the_document_and_lays_its_buttons_out_as_it_opens)
     EXPECT_EQ(dialog.SaveButton()->geometry(), save.translated(120, 60));
     EXPECT_EQ(dialog.DontSaveButton()->geometry(), dontSave.translated(0, 60));
     EXPECT_EQ(dialog.MessageLabel()->geometry(), message.adjusted(0, 0, 120, 60));
-    if (const QString folder = shotFolder(); !folder.isEmpty()) {
-        EXPECT_TRUE(shot.save(folder + u"/save-changes.png"_s));
-    }
+    keepShot(shot, u"save-changes.png"_s);
 }
 
 struct SaveKeyCase
@@ -203,9 +193,7 @@ TEST(AskDialog, shows_the_title_prompt_and_answer_with_ok_left_of_cancel)
     EXPECT_GT(dialog.AnswerField()->maxLength(), 1'000'000) << "no length limit";
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    if (const QString folder = shotFolder(); !folder.isEmpty()) {
-        EXPECT_TRUE(dialog.grab().toImage().save(folder + u"/ask.png"_s));
-    }
+    keepShot(dialog, u"ask.png"_s);
 }
 
 struct AskCase

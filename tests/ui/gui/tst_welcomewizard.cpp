@@ -2,6 +2,7 @@
 // speech-model page and the foot-pedal page.
 #include "support/loglines.h"
 #include "support/printers.h"
+#include "support/shots.h"
 
 #include "base/logger.h"
 #include "controls/gui/kv_pushbutton.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -444,10 +444,6 @@ TEST_F(Wizard, renders_its_pages)
                 << page << " " << control->objectName().toStdString();
         }
     }
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(welcome.save(folder + u"/welcome-page0.png"_s));
-        EXPECT_TRUE(model.save(folder + u"/welcome-page2.png"_s));
-    }
+    keepShot(welcome, u"welcome-page0.png"_s);
+    keepShot(model, u"welcome-page2.png"_s);
 }

@@ -14,6 +14,7 @@
 #include "support/defaultlocale.h"
 #include "support/focusorder.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 #include "timecode/gui/timecodefield.h"
 #include "timecode/gui/timecoderatepopup.h"
 #include "timecode/gui/timeformatpopup.h"
@@ -783,9 +784,5 @@ TEST_F(DocumentSettings, picture_with_the_conversion_offered)
         dialog->CancelButton()->click();
     });
     ASSERT_FALSE(picture.isNull());
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + u"/documentsettings.png"_s));
-    }
+    keepShot(picture, u"documentsettings.png"_s);
 }

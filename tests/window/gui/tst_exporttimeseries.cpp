@@ -6,6 +6,7 @@
 #include "media/generatedvideo.h"
 #include "media/mediaprovider.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 #include "window/gui/exporttimeseriesdialog.h"
 
 #include <QComboBox>
@@ -379,9 +380,5 @@ TEST_F(TimeSeriesExport, renders_its_choices)
         shot = d->grab().toImage();
     });
     ASSERT_FALSE(shot.isNull());
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(folder + u"/exporttimeseries.png"_s));
-    }
+    keepShot(shot, u"exporttimeseries.png"_s);
 }

@@ -10,9 +10,9 @@
 #include "window/gui/searchoptions.h"
 
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -586,9 +586,5 @@ TEST(FindWindowLayout, takes_its_units_from_the_system_font)
     window.WrapAround()->setChecked(true);
     const QImage picture = window.grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + u"/findwindow.png"_s));
-    }
+    keepShot(picture, u"findwindow.png"_s);
 }

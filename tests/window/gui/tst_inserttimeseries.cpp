@@ -5,11 +5,11 @@
 #include "controls/gui/qixtextarea.h"
 #include "controls/gui/qixtextfield.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 #include "timecode/gui/timecodefield.h"
 #include "window/gui/inserttimeseriesdialog.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -162,11 +162,7 @@ TEST_F(InsertSeries, renders_as_a_sentence)
         d->CancelButton()->click();
     });
     ASSERT_FALSE(shot.isNull());
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(shot.save(folder + u"/inserttimeseries.png"_s));
-    }
+    keepShot(shot, u"inserttimeseries.png"_s);
 }
 
 TEST(InsertSeriesWindow, the_edit_menu_item_inserts_the_series_as_one_undo_step)

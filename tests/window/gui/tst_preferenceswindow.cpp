@@ -20,6 +20,7 @@
 #include "storage/logcapture.h"
 #include "support/focusorder.h"
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 #include "timecode/videoaspectratio.h"
 #include "window/gui/generalprefscontainer.h"
 #include "window/gui/transcriptsettingscontainer.h"
@@ -681,12 +682,8 @@ TEST_F(PreferencesWindowTest, pictures_of_both_tabs)
     const QImage newDocument = w->grab().toImage();
     ASSERT_FALSE(general.isNull());
     EXPECT_NE(general, newDocument);
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(general.save(folder + u"/preferences-general.png"_s));
-        EXPECT_TRUE(newDocument.save(folder + u"/preferences-newdocument.png"_s));
-    }
+    keepShot(general, u"preferences-general.png"_s);
+    keepShot(newDocument, u"preferences-newdocument.png"_s);
 }
 
 } // namespace

@@ -15,10 +15,10 @@
 #include "window/gui/wordcountthread.h"
 
 #include "support/modaldialogs.h"
+#include "support/shots.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLocale>
 #include <QTreeWidget>
@@ -59,11 +59,7 @@ void keepPicture(QWidget *dialog, const QString &name)
 {
     const QImage picture = dialog->grab().toImage();
     ASSERT_FALSE(picture.isNull());
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        EXPECT_TRUE(picture.save(folder + u'/' + name + u".png"_s));
-    }
+    keepShot(picture, name + u".png"_s);
 }
 
 // --- go to time: the list ----------------------------------------------------------------------

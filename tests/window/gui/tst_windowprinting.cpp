@@ -7,6 +7,8 @@
 #include "controls/gui/transcriptfield.h"
 #include "controls/transcriptsyntaxmanager.h"
 
+#include "support/shots.h"
+
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -391,11 +393,9 @@ TEST_F(TranscriptPdf, time_codes_print_in_their_colour_and_ink_stays_inside_the_
     }
     EXPECT_GT(ink, 1000);
 
-    const QString folder = qEnvironmentVariable("QIX_SHOT_DIR");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
+    if (!shotFolder().isEmpty()) {
         for (int number : {1, 2})
-            EXPECT_TRUE(pdfPageImage(pdf, number).save(folder + u"/printed-page%1.png"_s.arg(number)));
+            keepShot(pdfPageImage(pdf, number), u"printed-page%1.png"_s.arg(number));
     }
 }
 
