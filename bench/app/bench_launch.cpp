@@ -3,6 +3,8 @@
 // "launch_alternated" runs the two in turn and also times the program's first window after the
 // splash: less the start-up's own delays (200 ms before the open events, 1000 ms before the
 // core), that is what the program itself takes.
+#include "support/timing.h"
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -211,11 +213,7 @@ void launch(benchmark::State &state, const char *program)
     }
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using QixBench::median;
 
 // The program and the bare window in turn, so both meet the same moments of a shared machine.
 void launchAlternated(benchmark::State &state)

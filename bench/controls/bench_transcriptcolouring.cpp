@@ -15,6 +15,7 @@
 #include "storage/apppreferences.h"
 #include "transcript/transcriptparser.h"
 #include "support/guibenchmark.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -110,13 +111,7 @@ private:
     QTextCharFormat m_code;
 };
 
-double millisecondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
+using QixBench::millisecondsOf;
 
 double percentile(std::vector<double> values, double p)
 {

@@ -4,6 +4,7 @@
 // formatting.
 #include "timecode/timecodeformatter.h"
 #include "timecode/timecodeseries.h"
+#include "support/timing.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -28,11 +29,7 @@ TimeCodeFormatter formatter()
     return f;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using QixBench::median;
 
 void SeriesOfTwoHours(benchmark::State &state)
 {

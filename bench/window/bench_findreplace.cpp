@@ -11,6 +11,7 @@
 #include "controls/gui/transcriptfield.h"
 #include "window/gui/searchoptions.h"
 #include "support/guibenchmark.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -47,20 +48,8 @@ QString makeTranscript()
     return text;
 }
 
-template<class F>
-double millisecondsOf(F &&act)
-{
-    QElapsedTimer clock;
-    clock.start();
-    act();
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using QixBench::median;
+using QixBench::millisecondsOf;
 
 void ReplaceAllScan(benchmark::State &state)
 {

@@ -29,6 +29,7 @@
 
 #include "sampletranscript.h"
 #include "support/guibenchmark.h"
+#include "support/timing.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -124,11 +125,7 @@ double openOnce(Program &p, const QString &text, const QString &media)
     return elapsed;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using QixBench::median;
 
 QString makeMp4(const QTemporaryDir &dir)
 {
@@ -187,14 +184,7 @@ double percentile(std::vector<double> values, double p)
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
 }
 
-template<class F>
-double millisecondsOf(F &&act)
-{
-    QElapsedTimer clock;
-    clock.start();
-    act();
-    return double(clock.nsecsElapsed()) / 1e6;
-}
+using QixBench::millisecondsOf;
 
 void typeKey(QWidget *field, QChar letter)
 {
