@@ -635,8 +635,9 @@ TEST_P(PreferencesReset, asks_and_does_what_was_chosen)
     EXPECT_EQ(stored()->autosaveInterval(), c.interval);
     EXPECT_EQ(w->GeneralPrefsPane()->AutoSaveInterval()->currentText(), QString::number(c.interval))
         << "the panes refreshed";
-    if (c.olderFile && !c.olderGoneBeforeAnswer)
+    if (c.olderFile && !c.olderGoneBeforeAnswer) {
         EXPECT_TRUE(QFile::exists(older)) << "the older file is left alone";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

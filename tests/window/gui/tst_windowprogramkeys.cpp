@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AltKeyCase{"alt_l", Qt::Key_L, Qt::AltModifier, u"Too&ls"_s},
                     AltKeyCase{"alt_w", Qt::Key_W, Qt::AltModifier, u"&Window"_s},
                     AltKeyCase{"alt_h", Qt::Key_H, Qt::AltModifier, u"&Help"_s},
-                    AltKeyCase{"alt_o_opens_nothing", Qt::Key_O, Qt::AltModifier},
-                    AltKeyCase{"alt_shift_o", Qt::Key_O, Qt::AltModifier | Qt::ShiftModifier},
-                    AltKeyCase{"alt_digit", Qt::Key_5, Qt::AltModifier},
-                    AltKeyCase{"alt_space", Qt::Key_Space, Qt::AltModifier},
-                    AltKeyCase{"meta_e", Qt::Key_E, Qt::MetaModifier}),
+                    AltKeyCase{"alt_o_opens_nothing", Qt::Key_O, Qt::AltModifier, {}},
+                    AltKeyCase{"alt_shift_o", Qt::Key_O, Qt::AltModifier | Qt::ShiftModifier, {}},
+                    AltKeyCase{"alt_digit", Qt::Key_5, Qt::AltModifier, {}},
+                    AltKeyCase{"alt_space", Qt::Key_Space, Qt::AltModifier, {}},
+                    AltKeyCase{"meta_e", Qt::Key_E, Qt::MetaModifier, {}}),
     [](const testing::TestParamInfo<AltKeyCase> &info) { return std::string(info.param.name); });
 
 TEST(AltKeysTyping, plain_and_shifted_letters_still_type)
